@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+namespace Heapfield {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    LaunchOptions options;
+    options.ContentDir = HEAPFIELD_CONTENT_DIR;
+    double seconds = 0;
+    std::string dataDir;
+    std::string contentDir = options.ContentDir.string();
+
+    CLI::App app{"Heapfield: swamp heaps, raise animals, open the zones, reach the ship.", "heapfield"};
+    auto* headless = app.add_flag("--headless", options.Headless, "Run on the simulated clock with no window");
+    auto* window = app.add_flag("--window", options.Window, "Open a window");
+    headless->excludes(window);
+    auto* secondsOption = app.add_option("--seconds", seconds, "Quit after this many simulated seconds")
+                              ->check(CLI::NonNegativeNumber);
+    app.add_option("--fps", options.Fps, "Frames per second of the headless clock")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--seed", options.Seed, "The one random seed")->capture_default_str();
+    auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for the save file");
+    app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();
+    app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
+    app.add_flag("--version", options.Version, "Print the version and exit");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& error) {
+        err << "heapfield: " << error.what() << "\n\n" << app.help();
+        return {std::nullopt, UsageExitCode};
+    }
+    if (secondsOption->count() > 0) options.Seconds = seconds;
+    if (dataDirOption->count() > 0) options.DataDir = dataDir;
+    options.ContentDir = contentDir;
+    return {options, 0};
+}
+
+bool HasDisplay(const EnvironmentLookup& env) {
+    if (auto driver = env("SDL_VIDEODRIVER"); driver && (*driver == "offscreen" || *driver == "dummy")) {
+        return false;
+    }
+    auto nonEmpty = [&](const char* name) {
+        auto value = env(name);
+        return value && !value->empty();
+    };
+    return nonEmpty("DISPLAY") || nonEmpty("WAYLAND_DISPLAY");
+}
+
+DisplayMode ChooseDisplayMode(const LaunchOptions& options, const EnvironmentLookup& env, bool buildHasWindow) {
+    if (options.Headless) return DisplayMode::Headless;
+    if (options.Window) return DisplayMode::Window;
+    return buildHasWindow && HasDisplay(env) ? DisplayMode::Window : DisplayMode::Headless;
+}
+
+EnvironmentLookup ProcessEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+}  // namespace Heapfield

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace Heapfield {
+
+// What the command line asked for (see the README for each option).
+struct LaunchOptions {
+    bool Headless = false;
+    bool Window = false;
+    std::optional<double> Seconds;
+    int Fps = 60;
+    std::uint64_t Seed = 1;
+    std::optional<std::filesystem::path> DataDir;
+    std::filesystem::path ContentDir;
+    bool Summary = false;
+    bool Version = false;
+};
+
+enum class DisplayMode { Headless, Window };
+
+}  // namespace Heapfield

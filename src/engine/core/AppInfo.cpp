@@ -1,0 +1,7 @@
+#include "engine/core/AppInfo.h"
+
+namespace Engine {
+
+AppInfo BuildAppInfo() { return AppInfo{HEAPFIELD_APP_VERSION}; }
+
+}  // namespace Engine

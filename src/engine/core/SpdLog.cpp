@@ -1,0 +1,36 @@
+#include "engine/core/SpdLog.h"
+
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace Engine {
+namespace {
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
+
+}  // namespace
+
+SpdLog::SpdLog(std::vector<spdlog::sink_ptr> sinks, LogLevel minimum)
+    : _logger(std::make_shared<spdlog::logger>("heapfield", sinks.begin(), sinks.end())) {
+    _logger->set_level(ToSpd(minimum));
+    _logger->flush_on(spdlog::level::warn);
+}
+
+void SpdLog::Write(LogLevel level, std::string_view message) {
+    _logger->log(ToSpd(level), "{}", message);
+}
+
+std::unique_ptr<ILog> CreateStderrLog(LogLevel minimum) {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    sink->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    return std::make_unique<SpdLog>(std::vector<spdlog::sink_ptr>{sink}, minimum);
+}
+
+}  // namespace Engine

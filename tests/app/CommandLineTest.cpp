@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Heapfield::DisplayMode;
+
+Heapfield::ParsedCommandLine Parse(std::vector<const char*> args, std::string* errors = nullptr) {
+    args.insert(args.begin(), "heapfield");
+    std::ostringstream out, err;
+    auto parsed = Heapfield::ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    if (errors) *errors = err.str();
+    return parsed;
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const auto parsed = Parse({"--headless", "--seconds", "2.5", "--fps", "30", "--seed", "99", "--data-dir",
+                               "/tmp/heapfield-data", "--summary"});
+    ASSERT_TRUE(parsed.Options);
+    const auto& o = *parsed.Options;
+    EXPECT_TRUE(o.Headless);
+    EXPECT_FALSE(o.Window);
+    EXPECT_EQ(o.Seconds, 2.5);
+    EXPECT_EQ(o.Fps, 30);
+    EXPECT_EQ(o.Seed, 99u);
+    EXPECT_EQ(o.DataDir, std::filesystem::path("/tmp/heapfield-data"));
+    EXPECT_TRUE(o.Summary);
+}
+
+TEST(CommandLineTest, DefaultsAreFixed) {
+    const auto parsed = Parse({});
+    ASSERT_TRUE(parsed.Options);
+    EXPECT_FALSE(parsed.Options->Seconds);
+    EXPECT_EQ(parsed.Options->Fps, 60);
+    EXPECT_EQ(parsed.Options->Seed, 1u);
+    EXPECT_FALSE(parsed.Options->DataDir);
+    EXPECT_TRUE(std::filesystem::is_directory(parsed.Options->ContentDir));
+}
+
+TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frobnicate"},       {"--fps", "0"},         {"--fps", "many"},
+        {"--seconds", "-1"},    {"--seconds"},          {"--headless", "--window"},
+        {"--content", "/nonexistent/heapfield/content"}, {"stray"},
+    };
+    for (const auto& args : bad) {
+        std::string errors;
+        const auto parsed = Parse(args, &errors);
+        EXPECT_FALSE(parsed.Options) << args[0];
+        EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << args[0];
+        EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
+    }
+}
+
+TEST(CommandLineTest, HelpExitsWithZero) {
+    const auto parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.Options);
+    EXPECT_EQ(parsed.ExitCode, 0);
+}
+
+TEST(CommandLineTest, DisplayModeFollowsFlagsThenTheEnvironment) {
+    using Env = std::map<std::string, std::string>;
+    struct Case {
+        const char* Name;
+        bool HeadlessFlag, WindowFlag;
+        Env Environment;
+        DisplayMode Expected;
+    };
+    const Case cases[] = {
+        {"no display", false, false, {}, DisplayMode::Headless},
+        {"X display", false, false, {{"DISPLAY", ":0"}}, DisplayMode::Window},
+        {"Wayland", false, false, {{"WAYLAND_DISPLAY", "wayland-0"}}, DisplayMode::Window},
+        {"empty DISPLAY", false, false, {{"DISPLAY", ""}}, DisplayMode::Headless},
+        {"offscreen driver", false, false, {{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "offscreen"}},
+         DisplayMode::Headless},
+        {"dummy driver", false, false, {{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "dummy"}}, DisplayMode::Headless},
+        {"--headless on a display", true, false, {{"DISPLAY", ":0"}}, DisplayMode::Headless},
+        {"--window without display", false, true, {}, DisplayMode::Window},
+    };
+    for (const auto& c : cases) {
+        Heapfield::LaunchOptions options;
+        options.Headless = c.HeadlessFlag;
+        options.Window = c.WindowFlag;
+        const Env env = c.Environment;
+        auto lookup = [env](const char* name) -> std::optional<std::string> {
+            auto it = env.find(name);
+            if (it == env.end()) return std::nullopt;
+            return it->second;
+        };
+        EXPECT_EQ(Heapfield::ChooseDisplayMode(options, lookup, true), c.Expected) << c.Name;
+        if (!c.WindowFlag) {
+            EXPECT_EQ(Heapfield::ChooseDisplayMode(options, lookup, false), DisplayMode::Headless)
+                << c.Name << " in a build without a window";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRun.h"
+#include "engine/core/CaptureLog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name) {
+    const fs::path folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" / name;
+    fs::remove_all(folder);
+    return folder;
+}
+
+TEST(HeadlessRunTest, SummaryReportsExactFramesAndFixedSteps) {
+    struct Case {
+        int Fps;
+        std::int64_t Frames;
+    };
+    for (const Case c : {Case{60, 600}, Case{30, 300}}) {
+        Heapfield::LaunchOptions options;
+        options.Headless = true;
+        options.Seconds = 10;
+        options.Fps = c.Fps;
+        options.Summary = true;
+        options.DataDir = TempFolder("summary") / "nested";
+        Engine::CaptureLog log;
+        std::ostringstream out;
+        const auto result = Heapfield::RunHeadless(options, Engine::AppInfo{"9.9.9-test"}, log, out, [] { return false; });
+        EXPECT_EQ(result.ExitCode, 0);
+        const auto summary = nlohmann::json::parse(out.str());
+        EXPECT_EQ(summary["version"], "9.9.9-test");
+        EXPECT_EQ(summary["frames"], c.Frames);
+        EXPECT_EQ(summary["fixedSteps"], 500);
+        EXPECT_DOUBLE_EQ(summary["simSeconds"].get<double>(), 10.0);
+        EXPECT_TRUE(fs::is_directory(*options.DataDir)) << "the data folder is created at start";
+    }
+}
+
+TEST(HeadlessRunTest, StopRequestEndsTheRunWithAQuit) {
+    Heapfield::LaunchOptions options;
+    options.Seconds = 100;
+    options.Summary = true;
+    options.DataDir = TempFolder("stop");
+    Engine::CaptureLog log;
+    std::ostringstream out;
+    int polls = 0;
+    Heapfield::RunHeadless(options, Engine::AppInfo{"t"}, log, out, [&] { return ++polls > 10; });
+    EXPECT_EQ(nlohmann::json::parse(out.str())["frames"], 10);
+}
+
+struct ProcessResult {
+    int ExitCode;
+    std::string Output;
+};
+
+ProcessResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(HEAPFIELD_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "popen failed"};
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(HeadlessRunTest, ExecutableHonoursItsCommandLine) {
+    const std::string dataDir = TempFolder("exe").string();
+    const auto run = RunGame("--headless --seconds 1 --summary --data-dir " + dataDir);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("\"frames\":60,\"fixedSteps\":50"), std::string::npos) << run.Output;
+
+    const auto version = RunGame("--version");
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Output, "heapfield 0.3.2\n");
+
+    const auto bad = RunGame("--fps nope");
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_NE(bad.Output.find("Usage"), std::string::npos) << bad.Output;
+
+    const auto window = RunGame("--window");
+    EXPECT_EQ(window.ExitCode, 2);
+    EXPECT_NE(window.Output.find("no window"), std::string::npos) << window.Output;
+}
+
+}  // namespace
