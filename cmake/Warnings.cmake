@@ -4,5 +4,7 @@ function(heapfield_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Wimplicit-fallthrough)
 endfunction()
+# -Wnull-dereference is left out: with optimisation and the thread sanitizer
+# g++ 12 reports it inside gtest and nlohmann-json code inlined into ours.

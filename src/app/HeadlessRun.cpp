@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/Worker.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/DataFolder.h"
 
@@ -31,6 +32,9 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     Engine::LoopSettings settings;
     settings.HeadlessFps = options.Fps;
     Engine::MainLoop loop(log, settings);
+    // Declared after the loop: it finishes its jobs before the loop goes.
+    Engine::Worker worker(loop.GetScheduler());
+    loop.Hooks().WaitForBackgroundWork = [&worker] { worker.WaitIdle(); };
     log.Info("Heapfield " + app.Version + " headless at " + std::to_string(options.Fps) + " fps, data in " +
              dataFolder.string());
 
