@@ -1,0 +1,31 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+
+ColliderDesc ControllerShape(float radius, float height) {
+    ColliderDesc desc;
+    desc.Shape = ColliderShape::Capsule;
+    desc.Radius = radius;
+    desc.Height = height;
+    desc.IsTrigger = false;
+    return desc;
+}
+
+}  // namespace
+
+CharacterController::CharacterController(PhysicsWorld& world, float radius, float height)
+    : Collider(world, ControllerShape(radius, height)) {}
+
+CharacterMove CharacterController::Move(const glm::vec3& displacement) {
+    if (!IsLive() || !IsInWorld() || World() == nullptr) return {};
+    const CharacterMove move = World()->MoveCharacter(*this, displacement);
+    Object().SetPosition(Object().Position() + move.Moved);
+    return move;
+}
+
+}  // namespace Engine
