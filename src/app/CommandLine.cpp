@@ -25,6 +25,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--seed", options.Seed, "The one random seed")->capture_default_str();
     auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for the save file");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();
+    std::string screenshot;
+    auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
     app.add_flag("--version", options.Version, "Print the version and exit");
 
@@ -39,6 +41,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (secondsOption->count() > 0) options.Seconds = seconds;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
+    if (screenshotOption->count() > 0) options.Screenshot = screenshot;
     options.ContentDir = contentDir;
     return {options, 0};
 }

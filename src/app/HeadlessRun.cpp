@@ -1,19 +1,16 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/async/Worker.h"
-#include "engine/loop/MainLoop.h"
-#include "engine/platform/DataFolder.h"
+#include "app/GameSession.h"
+#include "app/ScreenCapture.h"
 
 namespace Heapfield {
-namespace {
 
-nlohmann::ordered_json Summary(const Engine::AppInfo& app, const LaunchOptions& options,
-                               const Engine::FrameTime& time) {
+nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOptions& options,
+                                  const Engine::FrameTime& time) {
     nlohmann::ordered_json summary;
     summary["version"] = app.Version;
     summary["seed"] = options.Seed;
@@ -23,37 +20,38 @@ nlohmann::ordered_json Summary(const Engine::AppInfo& app, const LaunchOptions& 
     return summary;
 }
 
-}  // namespace
-
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
-    const auto dataFolder = Engine::PrepareDataFolder(options.DataDir);
-
-    Engine::LoopSettings settings;
-    settings.HeadlessFps = options.Fps;
-    Engine::MainLoop loop(log, settings);
-    // Declared after the loop: it finishes its jobs before the loop goes.
-    Engine::Worker worker(loop.GetScheduler());
-    loop.Hooks().WaitForBackgroundWork = [&worker] { worker.WaitIdle(); };
-    log.Info("Heapfield " + app.Version + " headless at " + std::to_string(options.Fps) + " fps, data in " +
-             dataFolder.string());
+    GameSession session(options, app, log);
+    Engine::MainLoop& loop = session.Loop();
+    std::unique_ptr<ScreenCapture> capture;
+    if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
+    log.Info("headless at " + std::to_string(options.Fps) + " fps");
 
     if (options.Seconds) {
         const Engine::Ticks end = Engine::SecondsToTicks(*options.Seconds);
-        for (std::int64_t n = 1; loop.SimulatedTime(n) <= end && !stopRequested(); ++n) loop.RunFrames(1);
+        for (std::int64_t n = 1; loop.SimulatedTime(n) <= end && !stopRequested(); ++n) {
+            const bool last = loop.SimulatedTime(n + 1) > end;
+            if (last && capture) loop.RequestRender();
+            loop.RunFrames(1);
+        }
     } else {
         const auto start = std::chrono::steady_clock::now();
         for (std::int64_t n = 1; !stopRequested(); ++n) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(loop.SimulatedTime(n)));
             loop.RunFrames(1);
         }
+        // Stopped by a signal: the frame that was running is the last; draw it now.
+        if (capture) capture->RenderNow();
     }
     loop.Quit();
 
     const auto& time = loop.Time();
     log.Info("Quit after " + std::to_string(time.FrameCount) + " frames");
-    if (options.Summary) summaryOut << Summary(app, options, time).dump() << std::endl;
-    return {0};
+    int exitCode = 0;
+    if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;
+    if (options.Summary) summaryOut << RunSummary(app, options, time).dump() << std::endl;
+    return {exitCode};
 }
 
 }  // namespace Heapfield

@@ -3,9 +3,12 @@
 #include <functional>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/LaunchOptions.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
+#include "engine/time/FrameTime.h"
 
 namespace Heapfield {
 
@@ -16,9 +19,14 @@ struct RunResult {
 // Plays the game on the simulated clock with no window. With --seconds it runs
 // exactly that much simulated time as fast as it can; without, it keeps pace
 // with the wall clock until `stopRequested` answers true (SIGINT, SIGTERM).
-// Either way it ends with a real quit. With --summary one JSON line goes to
-// `summaryOut`.
+// Either way it ends with a real quit. With --screenshot the last frame, and
+// only it, is rendered offscreen and written as a PNG. With --summary one
+// JSON line goes to `summaryOut`.
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested);
+
+// The summary line of a run.
+nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOptions& options,
+                                  const Engine::FrameTime& time);
 
 }  // namespace Heapfield

@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::uint64_t Seed = 1;
     std::optional<std::filesystem::path> DataDir;
     std::filesystem::path ContentDir;
+    std::optional<std::filesystem::path> Screenshot;
     bool Summary = false;
     bool Version = false;
 };

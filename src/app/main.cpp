@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/SpdLog.h"
 
@@ -13,9 +14,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
 
-// This build has no window yet: --window is refused, and the game runs
-// headless by default even where a display exists.
-constexpr bool BuildHasWindow = false;
+constexpr bool BuildHasWindow = true;
 
 }  // namespace
 
@@ -30,16 +29,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto mode = Heapfield::ChooseDisplayMode(options, Heapfield::ProcessEnvironment(), BuildHasWindow);
-    if (mode == Heapfield::DisplayMode::Window && !BuildHasWindow) {
-        std::cerr << "heapfield: this build has no window yet; run with --headless\n";
-        return Heapfield::UsageExitCode;
-    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     auto log = Engine::CreateStderrLog();
     try {
-        return Heapfield::RunHeadless(options, app, *log, std::cout, [] { return stopSignal != 0; }).ExitCode;
+        const auto stop = [] { return stopSignal != 0; };
+        if (mode == Heapfield::DisplayMode::Window) return Heapfield::RunWindow(options, app, *log, std::cout, stop).ExitCode;
+        return Heapfield::RunHeadless(options, app, *log, std::cout, stop).ExitCode;
     } catch (const std::exception& error) {
         log->Error(std::string("heapfield stopped: ") + error.what());
         return 1;

@@ -9,6 +9,7 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/core/CaptureLog.h"
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -87,9 +88,20 @@ TEST(HeadlessRunTest, ExecutableHonoursItsCommandLine) {
     EXPECT_EQ(bad.ExitCode, 2);
     EXPECT_NE(bad.Output.find("Usage"), std::string::npos) << bad.Output;
 
-    const auto window = RunGame("--window");
-    EXPECT_EQ(window.ExitCode, 2);
-    EXPECT_NE(window.Output.find("no window"), std::string::npos) << window.Output;
+    // The test environment has SDL's offscreen driver: the window is real but unseen.
+    const fs::path shot = fs::path(dataDir) / "window.png";
+    const auto window = RunGame("--window --seconds 0.5 --summary --screenshot " + shot.string() + " --data-dir " + dataDir);
+    EXPECT_EQ(window.ExitCode, 0) << window.Output;
+    EXPECT_NE(window.Output.find("\"frames\":"), std::string::npos) << window.Output;
+    EXPECT_TRUE(fs::exists(shot));
+
+    const fs::path headlessShot = fs::path(dataDir) / "headless.png";
+    const auto headless = RunGame("--headless --seconds 0.5 --screenshot " + headlessShot.string() + " --data-dir " + dataDir);
+    EXPECT_EQ(headless.ExitCode, 0) << headless.Output;
+    ASSERT_TRUE(fs::exists(headlessShot));
+    const auto picture = Engine::ReadPng(headlessShot);
+    EXPECT_EQ(picture.Width, 540);
+    EXPECT_EQ(picture.Height, 960);
 }
 
 }  // namespace

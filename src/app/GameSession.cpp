@@ -1,0 +1,40 @@
+#include "app/GameSession.h"
+
+#include "app/Showcase.h"
+#include "engine/animation/AnimatorComponent.h"
+#include "engine/haptics/RecordingHaptics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/DataFolder.h"
+
+namespace Heapfield {
+namespace {
+
+Engine::LoopSettings Settings(const LaunchOptions& options) {
+    Engine::LoopSettings settings;
+    settings.HeadlessFps = options.Fps;
+    return settings;
+}
+
+}  // namespace
+
+GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
+                         std::unique_ptr<Engine::IHaptics> haptics)
+    : _dataFolder(Engine::PrepareDataFolder(options.DataDir)),
+      _loop(log, Settings(options)),
+      _worker(_loop.GetScheduler()),
+      _physics(log),
+      _random(options.Seed),
+      _tweens(_loop.GetScheduler(), _random),
+      _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
+      _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
+    _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
+    _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
+    _physics.AttachTo(_loop);
+    Engine::RegisterAnimatorComponent(_components);
+    Engine::RegisterPhysicsComponents(_components, _physics);
+    log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
+             _dataFolder.string());
+    BuildShowcase(*_scene, _loop.GetScheduler());
+}
+
+}  // namespace Heapfield

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+// How opaque an object's mesh is drawn, 0 (invisible) to 1; fades tween it.
+class Opacity final : public Component {
+public:
+    explicit Opacity(float alpha = 1.0f) : _alpha(std::clamp(alpha, 0.0f, 1.0f)) {}
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+private:
+    float _alpha;
+};
+
+}  // namespace Engine

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Opacity.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/PrimitiveMesh.h"
+#include "engine/scene/Rotation.h"
+#include "engine/scene/Scene.h"
+#include "support/LoopFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A red box standing on the ground, a blue box floating faded beside it, seen
+// by a camera above and behind; small (180x320) so llvmpipe draws it fast.
+class RendererTest : public Testing::LoopFixture {
+protected:
+    static constexpr int Width = 180;
+    static constexpr int Height = 320;
+
+    void BuildScene(Engine::Scene& scene) {
+        auto& camera = scene.CreateObject("Camera");
+        camera.SetPosition({0.0f, 4.0f, -9.0f});
+        camera.SetRotation(Engine::LookRotation(glm::vec3(0.0f, -4.0f, 11.0f)));
+        camera.AddComponent<Engine::Camera>();
+        CameraPosition = camera.Position();
+        CameraRotation = camera.Rotation();
+
+        auto& box = scene.CreateObject("Box");
+        box.SetPosition({0.0f, 0.5f, 0.0f});
+        box.AddComponent<Engine::PrimitiveMesh>(Engine::MeshDesc{Engine::MeshShape::Box, glm::vec3(1.0f), 0.5f, 1.0f, {220, 40, 40}});
+
+        auto& faded = scene.CreateObject("Faded");
+        faded.SetPosition({-2.2f, 0.6f, 0.0f});
+        faded.AddComponent<Engine::PrimitiveMesh>(Engine::MeshDesc{Engine::MeshShape::Box, glm::vec3(1.2f), 0.5f, 1.0f, {30, 60, 230}});
+        faded.AddComponent<Engine::Opacity>(0.5f);
+    }
+
+    Engine::Image Render(Engine::GlFlavour flavour) {
+        Engine::WindowSettings settings;
+        settings.Width = Width;
+        settings.Height = Height;
+        settings.Hidden = true;
+        settings.VSync = false;
+        settings.Flavour = flavour;
+        auto window = Engine::Window::Create(settings, Log);
+        Engine::Renderer renderer(*window, Log);
+        Engine::Scene scene(Scheduler);
+        BuildScene(scene);
+        renderer.Render(scene);
+        Stats = renderer.Stats();
+        return renderer.ReadPixels();
+    }
+
+    glm::ivec2 Project(glm::vec3 world) const {
+        const auto view = Engine::MakeCameraView(CameraPosition, CameraRotation, Engine::CameraLens{}, float(Width) / float(Height));
+        const glm::vec3 screen = view.WorldToScreen(world, {Width, Height});
+        return {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    }
+
+    static int Brightness(glm::u8vec4 c) { return int(c.r) + int(c.g) + int(c.b); }
+    static int Distance(glm::u8vec4 a, glm::u8vec4 b) {
+        return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+    }
+
+    // The camera's pose, kept after the scene of a render is gone.
+    glm::vec3 CameraPosition{0.0f};
+    glm::quat CameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::RenderStats Stats;
+};
+
+TEST_F(RendererTest, LitBoxShadowAndFadeShowInThePicture) {
+    const Engine::Image image = Render(Engine::GlFlavour::Es3);
+    ASSERT_EQ(image.Width, Width);
+    ASSERT_EQ(image.Height, Height);
+
+    const glm::u8vec4 sky = image.At(Width / 2, 2);
+    EXPECT_GT(sky.b, sky.g) << "the top of the picture is sky";
+    const glm::u8vec4 ground = image.At(Project({2.5f, 0.0f, -1.5f}).x, Project({2.5f, 0.0f, -1.5f}).y);
+    const glm::ivec2 boxTop = Project({0.0f, 1.0f, 0.0f});
+    const glm::u8vec4 box = image.At(boxTop.x, boxTop.y + 2);
+    EXPECT_GT(Distance(box, sky), 60) << "the box stands out from the sky";
+    EXPECT_GT(Distance(box, ground), 60) << "and from the ground";
+    EXPECT_GT(box.r, box.g + 80) << "and it is red";
+
+    // The light travels left and away from the camera: the shadow falls
+    // left of the box, darker than the open ground.
+    const glm::ivec2 shadowSpot = Project({-0.7f, 0.0f, 0.1f});
+    const glm::u8vec4 shadow = image.At(shadowSpot.x, shadowSpot.y);
+    EXPECT_LT(Brightness(shadow) + 30, Brightness(ground)) << "shadow darker than the ground beside it";
+
+    // The faded box lets the ground show through: its colour lies between
+    // its own blue and the ground's.
+    const glm::ivec2 fadedSpot = Project({-2.2f, 1.2f, -0.3f});
+    const glm::u8vec4 faded = image.At(fadedSpot.x, fadedSpot.y);
+    EXPECT_GT(int(faded.b), int(ground.b) + 20) << "tinted blue";
+    EXPECT_GT(int(faded.g), 40) << "but not opaque blue: the green ground shows through";
+
+    EXPECT_EQ(Stats.Objects, 2);
+
+    const fs::path reference = fs::path(HEAPFIELD_SOURCE_DIR) / "tests/engine/render/reference/lit_box.png";
+    if (std::getenv("HEAPFIELD_UPDATE_REFERENCES") != nullptr || !fs::exists(reference)) {
+        Engine::WritePng(image, reference);
+    }
+    const Engine::Image expected = Engine::ReadPng(reference);
+    ASSERT_EQ(expected.Width, image.Width);
+    long total = 0;
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) total += std::abs(int(image.Pixels[i]) - int(expected.Pixels[i]));
+    EXPECT_LT(double(total) / double(image.Pixels.size()), 1.0) << "the picture matches the committed reference";
+}
+
+TEST_F(RendererTest, OverlayDrawsRoundedPanelsAndText) {
+    Engine::WindowSettings settings;
+    settings.Width = Width;
+    settings.Height = Height;
+    settings.Hidden = true;
+    auto window = Engine::Window::Create(settings, Log);
+    Engine::Renderer renderer(*window, Log);
+    Engine::Scene scene(Scheduler);
+    Engine::DrawList2D overlay;
+    overlay.Rect({20, 40}, {160, 120}, {0.95f, 0.55f, 0.1f, 1.0f}, 16.0f);
+    overlay.Text("Heap 42", {90, 100}, 28.0f, {1.0f, 1.0f, 1.0f, 1.0f}, Engine::TextAlign::Center);
+    renderer.Render(scene, &overlay);
+    const Engine::Image image = renderer.ReadPixels();
+
+    const glm::u8vec4 corner = image.At(21, 41);  // cut away by the rounded corner
+    const glm::u8vec4 edge = image.At(90, 45);    // inside, away from the text
+    EXPECT_LT(Distance(edge, {242, 140, 26, 255}), 12) << "the panel has its colour";
+    EXPECT_GT(Distance(corner, edge), 60) << "its corners are round";
+    int glyphPixels = 0;
+    const float width = renderer.Font().Measure("Heap 42", 28.0f);
+    for (int y = 76; y < 102; ++y) {
+        for (int x = int(90 - width / 2); x < int(90 + width / 2); ++x) glyphPixels += Brightness(image.At(x, y)) > 700 ? 1 : 0;
+    }
+    EXPECT_GT(glyphPixels, 40) << "the label's box holds white glyph pixels";
+    EXPECT_GT(width, 60.0f);
+    EXPECT_LT(width, 140.0f);
+}
+
+TEST_F(RendererTest, DesktopGlFallbackDrawsTheSamePicture) {
+    const Engine::Image es = Render(Engine::GlFlavour::Es3);
+    const Engine::Image desktop = Render(Engine::GlFlavour::Desktop33);
+    ASSERT_EQ(es.Pixels.size(), desktop.Pixels.size());
+    long total = 0;
+    int far = 0;
+    for (std::size_t i = 0; i < es.Pixels.size(); ++i) {
+        const int d = std::abs(int(es.Pixels[i]) - int(desktop.Pixels[i]));
+        total += d;
+        far += d > 24 ? 1 : 0;
+    }
+    EXPECT_LT(double(total) / double(es.Pixels.size()), 1.0);
+    EXPECT_LT(far, int(es.Pixels.size() / 200)) << "only edge pixels may differ";
+}
+
+}  // namespace
