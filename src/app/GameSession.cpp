@@ -34,7 +34,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     Engine::RegisterPhysicsComponents(_components, _physics);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
-    BuildShowcase(*_scene, _loop.GetScheduler());
+    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens);
 }
 
 }  // namespace Heapfield

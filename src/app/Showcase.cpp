@@ -8,6 +8,7 @@
 #include "engine/scene/PrimitiveMesh.h"
 #include "engine/scene/Rotation.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace Heapfield {
 namespace {
@@ -52,7 +53,7 @@ void Plant(Engine::Scene& scene, glm::vec3 at) {
 
 }  // namespace
 
-void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler) {
+void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler, Engine::TweenRunner& tweens) {
     Heap(scene, {-3.0f, 0.0f, 3.0f}, 10);
     Heap(scene, {-1.2f, 0.0f, 5.0f}, 7);
     Heap(scene, {3.5f, 0.0f, 4.5f}, 12);
@@ -82,6 +83,17 @@ void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler) {
     popup.Offset = {0.0f, 2.3f, 0.0f};
     popup.PixelHeight = 40.0f;
     popup.Color = {1.0f, 0.92f, 0.3f, 1.0f};
+    // Every 1.5 s the pop-up shows again and fades out; the heaps pulse.
+    auto pop = scheduler.Interval(1.5, [&tweens, &popup, &scene] {
+        popup.SetAlpha(1.0f);
+        tweens.Fade(popup, 0.0f, 1.2).SetEase(Engine::Ease::InQuad);
+        if (auto* heap = scene.Find("Heap")) {
+            tweens.Sequence()
+                .Append(tweens.Scale(*heap, {1.15f, 0.85f, 1.15f}, 0.12))
+                .Append(tweens.Scale(*heap, glm::vec3(1.0f), 0.3).SetEase(Engine::Ease::OutElastic));
+        }
+    });
+    player.TieToLifetime(std::move(pop));
     constexpr int trailLength = 3;
     Engine::SceneObject* trail[trailLength];
     for (int i = 0; i < trailLength; ++i) {

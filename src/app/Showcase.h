@@ -3,6 +3,7 @@
 namespace Engine {
 class Scene;
 class Scheduler;
+class TweenRunner;
 }  // namespace Engine
 
 namespace Heapfield {
@@ -10,6 +11,6 @@ namespace Heapfield {
 // The scene the game shows until levels are loaded from content: a patch of
 // ground with heaps of blocks, plants, a farm, a trader, the player with a
 // trail of animals walking a circle, and the camera above and behind.
-void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler);
+void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler, Engine::TweenRunner& tweens);
 
 }  // namespace Heapfield

@@ -148,7 +148,7 @@ struct Renderer::Impl {
             }
         }
         if (const auto* mesh = object.GetComponent<PrimitiveMesh>(); mesh && mesh->IsEnabled()) Add(object, *mesh);
-        if (const auto* label = object.GetComponent<WorldLabel>(); label && label->IsEnabled() && label->Alpha > 0.0f) {
+        if (const auto* label = object.GetComponent<WorldLabel>(); label && label->IsEnabled() && label->Alpha() > 0.0f) {
             Labels.push_back({&object, label});
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i));
@@ -230,7 +230,7 @@ struct Renderer::Impl {
             const glm::vec3 at = view.WorldToScreen(object->Position() + label->Offset, windowSize);
             if (at.z < 0.0f || at.z > 1.0f) continue;
             glm::vec4 color = label->Color;
-            color.a *= label->Alpha;
+            color.a *= label->Alpha();
             if (label->Image != 0) {
                 const float half = label->ImageSize * 0.5f;
                 const float shift = label->Text.empty() ? 0.0f : Font.Measure(label->Text, label->PixelHeight) * 0.5f + half;
