@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/async/Task.h"
+#include "engine/async/Worker.h"
+#include "engine/core/ILog.h"
+#include "engine/platform/AtomicFile.h"
+#include "framework/BaseDisposable.h"
+#include "save/SaveText.h"
+
+namespace Tidewren {
+
+// The store behind a saved record: one file "<SaveKey>.sv" in the data folder
+// holding the record as compact JSON in UTF-8 (members in declaration order,
+// null for absent references, enumeration keys as names, integer keys as
+// decimal digits) and one line end.
+//
+// A record type provides, found by argument-dependent lookup:
+//   nlohmann::ordered_json ToSaveJson(const TSaveData&);
+//   void FromSaveJson(const nlohmann::ordered_json&, TSaveData& into);  // throws for a damaged record
+//
+// Reading, parsing, serialising and writing run as jobs on the serial worker,
+// so saves started close together run one after another and the file always
+// ends holding one whole record; the write replaces the file atomically
+// (Engine::WriteFileAtomically). A save job owns its record and needs no live
+// owner: disposing the store meanwhile only drops the continuation.
+template <class TSaveData>
+class BaseSavePM : public Tools::BaseDisposable {
+public:
+    struct Ctx {
+        Engine::Worker* Worker;
+        std::filesystem::path DataFolder;
+        Engine::ILog* Log;
+    };
+
+    explicit BaseSavePM(Ctx ctx) : _ctx(std::move(ctx)) {}
+
+    virtual std::string SaveKey() const = 0;
+    std::filesystem::path SaveDataPath() const { return _ctx.DataFolder / (SaveKey() + ".sv"); }
+
+    // The stored record, or null when there is no file. An unreadable or
+    // damaged file completes the task with the error.
+    Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
+        auto job = [path = SaveDataPath()]() -> std::shared_ptr<TSaveData> {
+            const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
+            if (!bytes) return nullptr;
+            const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));
+            auto record = std::make_shared<TSaveData>();
+            FromSaveJson(json, *record);
+            return record;
+        };
+        std::shared_ptr<TSaveData> record = co_await _ctx.Worker->Run(std::move(job));
+        co_return record;
+    }
+
+    // True when the whole record reached the disk; false (logged with the
+    // reason) when any step of the write failed. A record that cannot be
+    // serialised completes the task with the error.
+    Engine::Task<bool> SaveDataAsync(std::shared_ptr<const TSaveData> record) {
+        auto job = [path = SaveDataPath(), record = std::move(record)]() -> std::optional<std::string> {
+            const std::string text = ToSaveJson(*record).dump() + "\n";
+            return Engine::WriteFileAtomically(path, text);
+        };
+        const std::optional<std::string> failure = co_await _ctx.Worker->Run(std::move(job));
+        if (failure) {
+            _ctx.Log->Error("save to " + SaveDataPath().string() + " failed: " + *failure);
+            co_return false;
+        }
+        co_return true;
+    }
+
+protected:
+    const Ctx& GetCtx() const { return _ctx; }
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Tidewren
