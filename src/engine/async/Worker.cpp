@@ -26,6 +26,11 @@ void Worker::WaitIdle() {
     _idle.wait(lock, [this] { return _queue.empty() && !_running; });
 }
 
+bool Worker::WaitIdleFor(std::chrono::milliseconds limit) {
+    std::unique_lock lock(_mutex);
+    return _idle.wait_for(lock, limit, [this] { return _queue.empty() && !_running; });
+}
+
 std::size_t Worker::Outstanding() {
     std::lock_guard lock(_mutex);
     return _queue.size() + (_running ? 1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
@@ -32,6 +33,8 @@ public:
     void Enqueue(std::function<void()> job);
     // Blocks until no job is queued or running.
     void WaitIdle();
+    // The same, for at most `limit`; false when jobs were still outstanding.
+    bool WaitIdleFor(std::chrono::milliseconds limit);
     std::size_t Outstanding();
     Scheduler& MainThread() { return _mainThread; }
 

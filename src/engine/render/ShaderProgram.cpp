@@ -6,6 +6,16 @@
 namespace Engine::Gl {
 namespace {
 
+// The info log of a shader or a program, through its pair of GL queries.
+template <class GetIv, class GetLog>
+std::string InfoLog(GetIv getIv, GetLog getLog, GLuint object) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+    getLog(object, length, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(const Functions& gl, GLenum kind, const std::string& versionLine, const char* body) {
     const GLuint shader = gl.CreateShader(kind);
     const char* sources[] = {versionLine.c_str(), body};
@@ -14,13 +24,10 @@ GLuint Compile(const Functions& gl, GLenum kind, const std::string& versionLine,
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_FALSE) {
-        GLint length = 0;
-        gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-        gl.GetShaderInfoLog(shader, length, nullptr, log.data());
+        const std::string log = InfoLog(gl.GetShaderiv, gl.GetShaderInfoLog, shader);
         gl.DeleteShader(shader);
         throw std::runtime_error(std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " shader does not compile: " + log.data());
+                                 " shader does not compile: " + log);
     }
     return shader;
 }
@@ -39,12 +46,9 @@ GLuint BuildProgram(const Functions& gl, const std::string& versionLine, const c
     GLint ok = 0;
     gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_FALSE) {
-        GLint length = 0;
-        gl.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-        gl.GetProgramInfoLog(program, length, nullptr, log.data());
+        const std::string log = InfoLog(gl.GetProgramiv, gl.GetProgramInfoLog, program);
         gl.DeleteProgram(program);
-        throw std::runtime_error(std::string("shader program does not link: ") + log.data());
+        throw std::runtime_error("shader program does not link: " + log);
     }
     return program;
 }

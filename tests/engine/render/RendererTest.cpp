@@ -43,14 +43,18 @@ protected:
         faded.AddComponent<Engine::Opacity>(0.5f);
     }
 
-    Engine::Image Render(Engine::GlFlavour flavour) {
+    std::unique_ptr<Engine::Window> HiddenWindow(Engine::GlFlavour flavour = Engine::GlFlavour::Auto) {
         Engine::WindowSettings settings;
         settings.Width = Width;
         settings.Height = Height;
         settings.Hidden = true;
         settings.VSync = false;
         settings.Flavour = flavour;
-        auto window = Engine::Window::Create(settings, Log);
+        return Engine::Window::Create(settings, Log);
+    }
+
+    Engine::Image Render(Engine::GlFlavour flavour) {
+        auto window = HiddenWindow(flavour);
         Engine::Renderer renderer(*window, Log);
         Engine::Scene scene(Scheduler);
         BuildScene(scene);
@@ -117,11 +121,7 @@ TEST_F(RendererTest, LitBoxShadowAndFadeShowInThePicture) {
 }
 
 TEST_F(RendererTest, OverlayDrawsRoundedPanelsAndText) {
-    Engine::WindowSettings settings;
-    settings.Width = Width;
-    settings.Height = Height;
-    settings.Hidden = true;
-    auto window = Engine::Window::Create(settings, Log);
+    auto window = HiddenWindow();
     Engine::Renderer renderer(*window, Log);
     Engine::Scene scene(Scheduler);
     Engine::DrawList2D overlay;
