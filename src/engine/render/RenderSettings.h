@@ -15,7 +15,7 @@ struct RenderSettings {
     // A ground plane of this size (metres) under everything; 0 for none.
     float GroundSize = 400.0f;
     // Darkness of the blob shadow right under an object touching the ground.
-    float ShadowStrength = 0.45f;
+    float ShadowStrength = 0.5f;
     // Objects higher than this cast no shadow.
     float ShadowFadeHeight = 8.0f;
 };

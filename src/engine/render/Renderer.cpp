@@ -60,6 +60,7 @@ struct Renderer::Impl {
         LightColorLocation = Gl.GetUniformLocation(Program, "uLightColor");
         AmbientLocation = Gl.GetUniformLocation(Program, "uAmbient");
         UnlitLocation = Gl.GetUniformLocation(Program, "uUnlit");
+        ShadowLocation = Gl.GetUniformLocation(Program, "uShadow");
         Gl.GenBuffers(1, &InstanceBuffer);
         Units[static_cast<int>(UnitShape::Box)] = Upload(MeshBuilder::UnitBox());
         Units[static_cast<int>(UnitShape::Sphere)] = Upload(MeshBuilder::UnitSphere());
@@ -183,8 +184,8 @@ struct Renderer::Impl {
     }
 
     // A soft blob on the ground where the light would drop the object's
-    // shadow, fainter the higher the object floats: three stacked discs, so
-    // the middle is darkest and the rim fades out.
+    // shadow, fainter the higher the object floats; the shader fades the disc
+    // from its middle to its rim.
     void AddShadow(const SceneObject& object, const MeshDesc& desc, glm::vec3 scale, float alpha) {
         const glm::vec3 centre = object.Position();
         const glm::vec3 lossy = object.LossyScale();
@@ -197,11 +198,8 @@ struct Renderer::Impl {
         const glm::vec3 light = glm::normalize(Settings.LightDirection);
         const float drop = light.y < -0.05f ? centre.y / -light.y : 0.0f;
         const glm::vec3 spot{centre.x + light.x * drop, 0.02f, centre.z + light.z * drop};
-        const float ringAlpha = Settings.ShadowStrength * fade * alpha / 3.0f;
-        for (const float ring : {0.9f, 1.2f, 1.5f}) {
-            const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), spot), {diameter * ring, 1.0f, diameter * ring});
-            Shadows.push_back({model, {0.0f, 0.0f, 0.0f, ringAlpha}});
-        }
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), spot), {diameter * 1.6f, 1.0f, diameter * 1.6f});
+        Shadows.push_back({model, {0.0f, 0.0f, 0.0f, Settings.ShadowStrength * fade * alpha}});
     }
 
     void Draw(Geometry& geometry, const Instance* instances, std::size_t count) {
@@ -280,6 +278,7 @@ struct Renderer::Impl {
         Gl.Uniform3fv(LightColorLocation, 1, glm::value_ptr(Settings.LightColor));
         Gl.Uniform1f(AmbientLocation, Settings.Ambient);
         Gl.Uniform1f(UnlitLocation, 0.0f);
+        Gl.Uniform1f(ShadowLocation, 0.0f);
 
         if (Settings.GroundSize > 0.0f) {
             const Instance ground{glm::scale(glm::mat4(1.0f), glm::vec3(Settings.GroundSize, 1.0f, Settings.GroundSize)),
@@ -291,9 +290,9 @@ struct Renderer::Impl {
         Gl.Enable(GL_BLEND);
         Gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         Gl.DepthMask(GL_FALSE);
-        Gl.Uniform1f(UnlitLocation, 1.0f);
+        Gl.Uniform1f(ShadowLocation, 1.0f);
         Draw(Units[static_cast<int>(UnitShape::Disc)], Shadows.data(), Shadows.size());
-        Gl.Uniform1f(UnlitLocation, 0.0f);
+        Gl.Uniform1f(ShadowLocation, 0.0f);
         Gl.DepthMask(GL_TRUE);
         Gl.Disable(GL_BLEND);
 
@@ -361,7 +360,7 @@ struct Renderer::Impl {
     Gl::Functions Gl;
     GLuint Program = 0;
     GLint ViewProjectionLocation = -1, LightDirectionLocation = -1, LightColorLocation = -1, AmbientLocation = -1,
-          UnlitLocation = -1;
+          UnlitLocation = -1, ShadowLocation = -1;
     GLuint InstanceBuffer = 0;
     std::array<Geometry, static_cast<int>(UnitShape::Count)> Units{};
     std::map<std::pair<float, float>, Geometry> Capsules;

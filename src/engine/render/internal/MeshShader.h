@@ -15,6 +15,7 @@ layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vLocal;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m = mat3(model);
@@ -23,6 +24,7 @@ void main() {
     vec3 inverseScale2 = vec3(1.0 / dot(m[0], m[0]), 1.0 / dot(m[1], m[1]), 1.0 / dot(m[2], m[2]));
     vNormal = m * (aNormal * inverseScale2);
     vColor = aColor;
+    vLocal = aPosition.xz;
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
@@ -31,12 +33,20 @@ inline constexpr const char* MeshFragment = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vLocal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform float uUnlit;
+// 1 for blob shadows: the unit disc fades from its middle to its rim.
+uniform float uShadow;
 out vec4 fragColor;
 void main() {
+    if (uShadow > 0.5) {
+        float r = length(vLocal) * 2.0;
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        return;
+    }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = vColor.rgb * (vec3(uAmbient) + (1.0 - uAmbient) * diffuse * uLightColor);
