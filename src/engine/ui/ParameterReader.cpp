@@ -1,0 +1,153 @@
+#include "engine/ui/ParameterReader.h"
+
+#include <cmath>
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Engine {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<glm::vec4> ParseColorText(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    glm::vec4 color(1.0f);
+    const std::size_t channels = (text.size() - 1) / 2;
+    for (std::size_t i = 0; i < channels; ++i) {
+        const int high = HexDigit(text[1 + 2 * i]);
+        const int low = HexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        color[static_cast<glm::length_t>(i)] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return color;
+}
+
+ParameterReader::ParameterReader(const nlohmann::ordered_json& parameters,
+                                 std::initializer_list<std::string_view> known)
+    : _parameters(parameters) {
+    if (!parameters.is_object()) throw ComponentParameterError("", "expected an object of parameters");
+    for (const auto& [key, value] : parameters.items()) {
+        bool found = false;
+        for (std::string_view name : known) found = found || name == key;
+        if (!found) throw ComponentParameterError(key, "unknown parameter");
+    }
+}
+
+const nlohmann::ordered_json* ParameterReader::Find(std::string_view name) const {
+    const auto it = _parameters.find(name);
+    return it == _parameters.end() ? nullptr : &*it;
+}
+
+bool ParameterReader::Has(std::string_view name) const { return Find(name) != nullptr; }
+
+float ParameterReader::ReadNumber(std::string_view name, const nlohmann::ordered_json& value) const {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+        throw ComponentParameterError(std::string(name), "expected a number");
+    }
+    return value.get<float>();
+}
+
+void ParameterReader::Number(std::string_view name, float& value) const {
+    if (const auto* found = Find(name)) value = ReadNumber(name, *found);
+}
+
+void ParameterReader::PositiveNumber(std::string_view name, float& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    const float read = ReadNumber(name, *found);
+    if (!(read > 0.0f)) throw ComponentParameterError(std::string(name), "expected a positive number");
+    value = read;
+}
+
+void ParameterReader::NonNegativeNumber(std::string_view name, float& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    const float read = ReadNumber(name, *found);
+    if (read < 0.0f) throw ComponentParameterError(std::string(name), "expected a number of at least 0");
+    value = read;
+}
+
+void ParameterReader::NumberIn(std::string_view name, float min, float max, float& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    const float read = ReadNumber(name, *found);
+    if (read < min || read > max) {
+        throw ComponentParameterError(std::string(name),
+                                      "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+    }
+    value = read;
+}
+
+void ParameterReader::Bool(std::string_view name, bool& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    if (!found->is_boolean()) throw ComponentParameterError(std::string(name), "expected true or false");
+    value = found->get<bool>();
+}
+
+void ParameterReader::String(std::string_view name, std::string& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    if (!found->is_string()) throw ComponentParameterError(std::string(name), "expected a string");
+    value = found->get<std::string>();
+}
+
+void ParameterReader::Choice(std::string_view name, std::initializer_list<std::string_view> choices,
+                             int& index) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    std::string list;
+    int i = 0;
+    for (std::string_view choice : choices) {
+        if (found->is_string() && found->get<std::string>() == choice) {
+            index = i;
+            return;
+        }
+        list += (list.empty() ? "" : ", ") + std::string(choice);
+        ++i;
+    }
+    throw ComponentParameterError(std::string(name), "expected one of " + list);
+}
+
+void ParameterReader::Vector2(std::string_view name, glm::vec2& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    if (!found->is_array() || found->size() != 2) throw ComponentParameterError(std::string(name), "expected [x, y]");
+    value = {ReadNumber(name, (*found)[0]), ReadNumber(name, (*found)[1])};
+}
+
+void ParameterReader::UnitVector2(std::string_view name, glm::vec2& value) const {
+    glm::vec2 read = value;
+    Vector2(name, read);
+    if (read.x < 0.0f || read.x > 1.0f || read.y < 0.0f || read.y > 1.0f) {
+        throw ComponentParameterError(std::string(name), "expected [x, y] with both from 0 to 1");
+    }
+    value = read;
+}
+
+void ParameterReader::Vector3(std::string_view name, glm::vec3& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    if (!found->is_array() || found->size() != 3) {
+        throw ComponentParameterError(std::string(name), "expected [x, y, z]");
+    }
+    value = {ReadNumber(name, (*found)[0]), ReadNumber(name, (*found)[1]), ReadNumber(name, (*found)[2])};
+}
+
+void ParameterReader::Color(std::string_view name, glm::vec4& value) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    const auto parsed = found->is_string() ? ParseColorText(found->get<std::string>()) : std::nullopt;
+    if (!parsed) throw ComponentParameterError(std::string(name), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    value = *parsed;
+}
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace Engine {
+
+// Registers the UI components, so that UI templates (content/ui/, the object
+// template format) can build screens; see docs/ui.md for every parameter:
+//
+//   "RectTransform"     anchor | anchorMin + anchorMax, pivot, size
+//   "Panel"             color, radius
+//   "Label"             text, fontSize, color, align
+//   "Image"             sprite, color, nativeSize
+//   "Button"            interactable
+//   "InputBlocker"      (none)
+//   "FloatingJoystick"  range, deadZone, axes, baseSize, knobSize, baseColor, knobColor, keys
+//   "FollowWorld"       offset
+//
+// Images look sprite names up in `sprites`, which must outlive the
+// registry's products (may be null: images then draw their colour).
+void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites = nullptr);
+
+}  // namespace Engine
