@@ -25,10 +25,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--seed", options.Seed, "The one random seed")->capture_default_str();
     auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for the save file");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();
+    std::string inputScript;
+    auto* inputScriptOption = app.add_option("--input-script", inputScript,
+                                             "Feed the touches and keys of this JSON script to a headless run")
+                                  ->check(CLI::ExistingFile);
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
     app.add_flag("--version", options.Version, "Print the version and exit");
+    std::string checkContent;
+    auto* checkContentOption =
+        app.add_option("--check-content", checkContent,
+                       "Check a content folder (default: --content), print one line per fault and exit: 0 clean, 1 faulty")
+            ->expected(0, 1);
 
     try {
         app.parse(argc, argv);
@@ -42,7 +51,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (secondsOption->count() > 0) options.Seconds = seconds;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
+    if (inputScriptOption->count() > 0) options.InputScript = inputScript;
     options.ContentDir = contentDir;
+    if (checkContentOption->count() > 0) {
+        options.CheckContent = checkContent.empty() ? options.ContentDir : std::filesystem::path(checkContent);
+    }
     return {options, 0};
 }
 

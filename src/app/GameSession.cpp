@@ -3,8 +3,12 @@
 #include "app/Showcase.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/haptics/RecordingHaptics.h"
+#include "engine/ui/UiRoot.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/UiComponents.h"
+#include "game/content/ContentChecker.h"
 
 namespace Heapfield {
 namespace {
@@ -32,9 +36,22 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _physics.AttachTo(_loop);
     Engine::RegisterAnimatorComponent(_components);
     Engine::RegisterPhysicsComponents(_components, _physics);
+    Engine::RegisterUiComponents(_components);
+    Engine::RegisterCameraComponents(_components);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
-    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens);
+    _ui = Engine::BuildDemoUi(*_scene);
+    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens, *_ui.Joystick);
+}
+
+void GameSession::ProcessInput(glm::vec2 screenSize) {
+    _ui.Root->SetScreenSize(screenSize);
+    _ui.Root->ProcessInput(_input);
+}
+
+void GameSession::RequireValidContent(const std::filesystem::path& contentFolder) const {
+    auto faults = Tidewren::CheckContent(contentFolder, _components);
+    if (!faults.empty()) throw ContentRefused(std::move(faults));
 }
 
 }  // namespace Heapfield

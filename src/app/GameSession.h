@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/LaunchOptions.h"
 #include "engine/async/Worker.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
 #include "engine/haptics/IHaptics.h"
+#include "engine/input/InputQueue.h"
+#include "engine/ui/UiDemo.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
@@ -22,6 +27,17 @@ namespace Heapfield {
 // the one random generator (--seed), the component registry of templates,
 // haptics, and the scene. Members go in reverse order: the scene first, the
 // loop last.
+// Content that the checker refused: one line per fault, "file: field: message".
+class ContentRefused : public std::runtime_error {
+public:
+    explicit ContentRefused(std::vector<std::string> lines)
+        : std::runtime_error("the content has faults"), _lines(std::move(lines)) {}
+    const std::vector<std::string>& Lines() const { return _lines; }
+
+private:
+    std::vector<std::string> _lines;
+};
+
 class GameSession {
 public:
     // `haptics` is the device (a window run) or a recorder (headless).
@@ -35,7 +51,16 @@ public:
     Engine::Random& Rng() { return _random; }
     Engine::ComponentRegistry& Components() { return _components; }
     Engine::IHaptics& Haptics() { return *_haptics; }
+    // This frame's touches, clicks and keys (filled in phase 1).
+    Engine::InputQueue& Input() { return _input; }
+    Engine::UiRoot& Ui() { return *_ui.Root; }
+    // Hands this frame's input to the UI: buttons first, then the joystick.
+    void ProcessInput(glm::vec2 screenSize);
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
+
+    // Checks the content folder against the registered components; throws
+    // ContentRefused with one line per fault.
+    void RequireValidContent(const std::filesystem::path& contentFolder) const;
 
 private:
     std::filesystem::path _dataFolder;
@@ -47,6 +72,8 @@ private:
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
     std::unique_ptr<Engine::Scene> _scene;
+    Engine::InputQueue _input;
+    Engine::DemoUi _ui;
 };
 
 }  // namespace Heapfield

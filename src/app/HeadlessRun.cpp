@@ -6,6 +6,8 @@
 
 #include "app/GameSession.h"
 #include "app/ScreenCapture.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace Heapfield {
 
@@ -23,7 +25,15 @@ nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOption
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log);
+    session.RequireValidContent(options.ContentDir);
     Engine::MainLoop& loop = session.Loop();
+    Engine::InputScript script;
+    if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
+    loop.Hooks().PollInput = [&session, &script, &loop] {
+        session.Input().Clear();
+        script.PushFrame(loop.Time().FrameCount, session.Input());
+        session.ProcessInput(glm::vec2(540.0f, 960.0f));
+    };
     std::unique_ptr<ScreenCapture> capture;
     if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
     log.Info("headless at " + std::to_string(options.Fps) + " fps");

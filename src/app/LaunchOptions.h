@@ -16,8 +16,12 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> DataDir;
     std::filesystem::path ContentDir;
     std::optional<std::filesystem::path> Screenshot;
+    // Touches, clicks and keys fed to a headless run at given frames.
+    std::optional<std::filesystem::path> InputScript;
     bool Summary = false;
     bool Version = false;
+    // --check-content: check this content folder, print its faults and exit.
+    std::optional<std::filesystem::path> CheckContent;
 };
 
 enum class DisplayMode { Headless, Window };

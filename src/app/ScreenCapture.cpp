@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/CommandLine.h"
+#include "engine/ui/UiRoot.h"
 
 namespace Heapfield {
 
@@ -21,7 +22,10 @@ ScreenCapture::ScreenCapture(GameSession& session, Engine::ILog& log) : _session
 ScreenCapture::~ScreenCapture() { _session.Loop().Hooks().Render = nullptr; }
 
 void ScreenCapture::RenderNow() {
-    _renderer->Render(_session.World());
+    Engine::DrawList2D overlay;
+    _session.Ui().SetScreenSize(_window->WindowSize());
+    _session.Ui().Draw(overlay);
+    _renderer->Render(_session.World(), &overlay);
     _last = _renderer->ReadPixels();
 }
 

@@ -1,7 +1,11 @@
 #include "app/Showcase.h"
 
 #include <cmath>
+#include <memory>
 
+#include <glm/geometric.hpp>
+
+#include "engine/input/FloatingJoystick.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldLabel.h"
@@ -53,7 +57,8 @@ void Plant(Engine::Scene& scene, glm::vec3 at) {
 
 }  // namespace
 
-void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler, Engine::TweenRunner& tweens) {
+void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler, Engine::TweenRunner& tweens,
+                   const Engine::FloatingJoystick& joystick) {
     Heap(scene, {-3.0f, 0.0f, 3.0f}, 10);
     Heap(scene, {-1.2f, 0.0f, 5.0f}, 7);
     Heap(scene, {3.5f, 0.0f, 4.5f}, 12);
@@ -104,19 +109,42 @@ void BuildShowcase(Engine::Scene& scene, Engine::Scheduler& scheduler, Engine::T
     auto& camera = scene.CreateObject("Camera");
     camera.AddComponent<Engine::Camera>();
 
-    // The player walks a circle with its animals in file behind it; the
-    // camera follows from above and behind.
-    auto walk = scheduler.EveryFrame([&scheduler, &player, &camera, trail] {
+    // The player walks a circle with its animals in file behind it, until the
+    // joystick steers it (4 m/s, screen up is +z); the animals then follow
+    // in file. The camera follows from above and behind.
+    auto steered = std::make_shared<bool>(false);
+    auto walk = scheduler.EveryFrame([&scheduler, &player, &camera, trail, &joystick, steered] {
         const auto place = [](Engine::SceneObject& object, float t) {
             const glm::vec3 at{2.2f * std::cos(t), 0.0f, 1.5f + 2.2f * std::sin(t)};
             object.SetPosition(at);
             object.SetRotation(Engine::LookRotation({-std::sin(t), 0.0f, std::cos(t)}));
         };
-        const float t = static_cast<float>(scheduler.Time().TimeSeconds()) * 0.6f;
-        place(player, t);
-        for (int i = 0; i < trailLength; ++i) place(*trail[i], t - 0.45f * static_cast<float>(i + 1));
-        camera.SetPosition({0.0f, 11.0f, -9.0f});
-        camera.SetRotation(Engine::LookRotation(glm::vec3(0.0f, 1.5f, 2.0f) - glm::vec3(0.0f, 11.0f, -9.0f)));
+        const glm::vec2 stick = joystick.Direction();
+        if (stick != glm::vec2(0.0f)) *steered = true;
+        const float dt = static_cast<float>(scheduler.Time().DeltaSeconds());
+        if (*steered) {
+            const glm::vec3 direction{stick.x, 0.0f, stick.y};
+            if (stick != glm::vec2(0.0f)) {
+                player.SetPosition(player.Position() + direction * 4.0f * dt);
+                player.SetRotation(Engine::LookRotation(direction));
+            }
+            Engine::SceneObject* leader = &player;
+            for (int i = 0; i < trailLength; ++i) {
+                const glm::vec3 gap = leader->Position() - trail[i]->Position();
+                if (glm::length(gap) > 0.9f) {
+                    trail[i]->SetPosition(leader->Position() - glm::normalize(gap) * 0.9f);
+                    trail[i]->SetRotation(Engine::LookRotation(gap));
+                }
+                leader = trail[i];
+            }
+        } else {
+            const float t = static_cast<float>(scheduler.Time().TimeSeconds()) * 0.6f;
+            place(player, t);
+            for (int i = 0; i < trailLength; ++i) place(*trail[i], t - 0.45f * static_cast<float>(i + 1));
+        }
+        const glm::vec3 target = *steered ? player.Position() : glm::vec3(0.0f, 0.0f, 1.5f);
+        camera.SetPosition(target + glm::vec3(0.0f, 11.0f, -10.5f));
+        camera.SetRotation(Engine::LookRotation(glm::vec3(0.0f, -9.5f, 12.0f)));
     });
     player.TieToLifetime(std::move(walk));
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRoot.h"
 
 namespace Heapfield {
 namespace {
@@ -48,16 +49,18 @@ private:
 RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
+    session.RequireValidContent(options.ContentDir);
     Engine::MainLoop& loop = session.Loop();
     auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
     Engine::Renderer renderer(*window, log);
-    Engine::InputQueue input;
+    Engine::InputQueue& input = session.Input();
     bool showStats = false;
     FrameMeter meter;
 
     loop.SetRenderEveryFrame(true);
     loop.Hooks().PollInput = [&] {
         window->PollEvents(loop, &input);
+        session.ProcessInput(window->WindowSize());
         for (const auto& event : input.Events()) {
             if (event.Type == Engine::InputEvent::Kind::KeyDown && event.Key == "F3") showStats = !showStats;
         }
@@ -66,6 +69,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     Engine::DrawList2D overlay;
     loop.Hooks().Render = [&] {
         overlay.Clear();
+        session.Ui().Draw(overlay);
         if (showStats) meter.Draw(overlay, renderer.Stats());
         renderer.Render(session.World(), &overlay);
         if (options.Screenshot) lastFrame = renderer.ReadPixels();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
 #include "engine/core/AppInfo.h"
@@ -34,9 +35,25 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     auto log = Engine::CreateStderrLog();
     try {
+        if (options.CheckContent) {
+            // Checked against the very components a game session registers.
+            Heapfield::GameSession session(options, app, *log);
+            try {
+                session.RequireValidContent(*options.CheckContent);
+            } catch (const Heapfield::ContentRefused& refused) {
+                for (const auto& line : refused.Lines()) std::cout << line << '\n';
+                return 1;
+            }
+            return 0;
+        }
         const auto stop = [] { return stopSignal != 0; };
         if (mode == Heapfield::DisplayMode::Window) return Heapfield::RunWindow(options, app, *log, std::cout, stop).ExitCode;
         return Heapfield::RunHeadless(options, app, *log, std::cout, stop).ExitCode;
+    } catch (const Heapfield::ContentRefused& refused) {
+        // Bad content is refused with its faults instead of crashing the game.
+        for (const auto& line : refused.Lines()) log->Error(line);
+        log->Error("heapfield refuses to start: the content has " + std::to_string(refused.Lines().size()) + " faults");
+        return 1;
     } catch (const std::exception& error) {
         log->Error(std::string("heapfield stopped: ") + error.what());
         return 1;

@@ -23,7 +23,7 @@ namespace Tidewren {
 //
 // A record type provides, found by argument-dependent lookup:
 //   nlohmann::ordered_json ToSaveJson(const TSaveData&);
-//   void FromSaveJson(const nlohmann::ordered_json&, TSaveData& into);  // throws for a damaged record
+//   void FromSaveJson(const nlohmann::ordered_json&, TSaveData& into, Engine::ILog&);  // throws for a damaged record
 //
 // Reading, parsing, serialising and writing run as jobs on the serial worker,
 // so saves started close together run one after another and the file always
@@ -47,12 +47,12 @@ public:
     // The stored record, or null when there is no file. An unreadable or
     // damaged file completes the task with the error.
     Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
-        auto job = [path = SaveDataPath()]() -> std::shared_ptr<TSaveData> {
+        auto job = [path = SaveDataPath(), log = _ctx.Log]() -> std::shared_ptr<TSaveData> {
             const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
             if (!bytes) return nullptr;
             const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));
             auto record = std::make_shared<TSaveData>();
-            FromSaveJson(json, *record);
+            FromSaveJson(json, *record, *log);
             return record;
         };
         std::shared_ptr<TSaveData> record = co_await _ctx.Worker->Run(std::move(job));

@@ -33,6 +33,7 @@ TEST(HeadlessRunTest, SummaryReportsExactFramesAndFixedSteps) {
         options.Fps = c.Fps;
         options.Summary = true;
         options.DataDir = TempFolder("summary") / "nested";
+        options.ContentDir = fs::path(HEAPFIELD_SOURCE_DIR) / "content";
         Engine::CaptureLog log;
         std::ostringstream out;
         const auto result = Heapfield::RunHeadless(options, Engine::AppInfo{"9.9.9-test"}, log, out, [] { return false; });
@@ -51,6 +52,7 @@ TEST(HeadlessRunTest, StopRequestEndsTheRunWithAQuit) {
     options.Seconds = 100;
     options.Summary = true;
     options.DataDir = TempFolder("stop");
+    options.ContentDir = fs::path(HEAPFIELD_SOURCE_DIR) / "content";
     Engine::CaptureLog log;
     std::ostringstream out;
     int polls = 0;

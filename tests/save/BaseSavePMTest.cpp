@@ -38,7 +38,7 @@ nlohmann::ordered_json ToSaveJson(const Record& r) {
     return json;
 }
 
-void FromSaveJson(const nlohmann::ordered_json& json, Record& r) {
+void FromSaveJson(const nlohmann::ordered_json& json, Record& r, Engine::ILog&) {
     r.Version = json.value("Version", "");
     r.LevelIndex = json.value("LevelIndex", 0);
     for (const auto& [name, amount] : json.at("Amounts").items()) r.Amounts.emplace_back(name, amount.get<int>());
@@ -211,7 +211,7 @@ TEST_F(BaseSavePMTest, DisposedStoreStillFinishesItsWrite) {
     EXPECT_EQ(task.Result(), false) << "the continuation of a disposed owner stops";
     Work.WaitIdle();
     Record written;
-    SaveTesting::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(Folder / "TestData.sv")), written);
+    SaveTesting::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(Folder / "TestData.sv")), written, Log);
     EXPECT_EQ(written, Full()) << "but the job wrote the whole record";
 }
 

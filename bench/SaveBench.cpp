@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/AtomicFile.h"
+#include "framework/ReactiveEvent.h"
+#include "game/content/ResourceTypeNames.h"
+#include "save/GameSaveDataJson.h"
+
+namespace {
+
+// Five levels' worth of savers: the game state, 40 unlocked zones and 15
+// farms, each filling its part of the record as the game's listeners do.
+struct Savers {
+    Tidewren::Tools::ReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>> Collect;
+    std::vector<Engine::Subscription> Listeners;
+
+    Savers() {
+        Listeners.push_back(Collect.SubscribeWithSkip([](const std::shared_ptr<Tidewren::GameSaveData>& record) {
+            record->Version = "0.3.2";
+            record->LevelIndex = 4;
+            record->LevelCount = 9;
+            auto& amounts = record->ResourcesAmount.emplace();
+            for (auto type : Tidewren::AllResourceTypes()) {
+                if (type != Tidewren::ResourceType::None) amounts.emplace_back(type, 1234);
+            }
+        }));
+        for (std::uint64_t zone = 0; zone < 40; ++zone) {
+            Listeners.push_back(Collect.SubscribeWithSkip([zone](const std::shared_ptr<Tidewren::GameSaveData>& record) {
+                if (!record->UnlockedZonesIDs) record->UnlockedZonesIDs.emplace();
+                record->UnlockedZonesIDs->push_back(485504266 + zone);
+            }));
+        }
+        for (std::uint64_t farm = 0; farm < 15; ++farm) {
+            Listeners.push_back(Collect.SubscribeWithSkip([farm](const std::shared_ptr<Tidewren::GameSaveData>& record) {
+                if (!record->FarmSaveDatas) record->FarmSaveDatas.emplace();
+                (*record->FarmSaveDatas)[9000000000000000000ull + farm] = {true, 3};
+            }));
+        }
+    }
+};
+
+void BM_SaveCollectOnTheMainThread(benchmark::State& state) {
+    Savers savers;
+    for (auto _ : state) {
+        auto record = std::make_shared<Tidewren::GameSaveData>();
+        savers.Collect.Invoke(record);
+        benchmark::DoNotOptimize(record->FarmSaveDatas->size());
+    }
+}
+BENCHMARK(BM_SaveCollectOnTheMainThread)->Unit(benchmark::kMicrosecond);
+
+// Serialising and the atomic write with its two fsyncs: the worker's job.
+void BM_SaveWriteWithFsync(benchmark::State& state) {
+    Savers savers;
+    auto record = std::make_shared<Tidewren::GameSaveData>();
+    savers.Collect.Invoke(record);
+    const auto folder = std::filesystem::temp_directory_path() / "heapfield-save-bench";
+    std::filesystem::create_directories(folder);
+    for (auto _ : state) {
+        const std::string text = Tidewren::ToSaveJson(*record).dump() + "\n";
+        if (auto failure = Engine::WriteFileAtomically(folder / "GameSaveData.sv", text)) state.SkipWithError(failure->c_str());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveWriteWithFsync)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

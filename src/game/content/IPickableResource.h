@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/content/ResourceType.h"
+
+namespace Tidewren {
+
+// Something lying in the world that the player picks up by walking over it
+// (a crystal).
+class IPickableResource {
+public:
+    virtual ~IPickableResource() = default;
+    virtual Tidewren::ResourceType ResourceType() const = 0;
+    virtual void OnPickedUp() = 0;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,82 @@
+#include "save/GameSavePM.h"
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "save/GameSaveDataJson.h"
+
+namespace Tidewren {
+
+GameSavePM::GameSavePM(Ctx ctx)
+    : BaseSavePM(BaseSavePM::Ctx{ctx.Worker, ctx.DataFolder, ctx.Log}),
+      _ctx(std::move(ctx)),
+      _migration(_ctx.AppVersion, *_ctx.Log) {
+    AddForDisposal(_ctx.SaveGameTrigger->Subscribe([this] { OnSaveGameTriggerInvoked(); }));
+    AddForDisposal(AutoSaving());
+    AddForDisposal(_ctx.Scheduler->OnQuit([this] { SaveAndWait(); }));
+    AddForDisposal(_ctx.Scheduler->OnPause([this](bool paused) {
+        if (paused) SaveAndWait();
+    }));
+}
+
+Engine::Task<void> GameSavePM::InitializeAsync() { co_await LoadGameDataAsync(); }
+
+Engine::Task<void> GameSavePM::LoadGameDataAsync() {
+    std::shared_ptr<GameSaveData> record;
+    bool damaged = false;
+    try {
+        record = co_await LoadDataAsync();
+        if (record) _migration.MigrateToCurrentVersion(*record);
+    } catch (const std::exception& error) {
+        _ctx.Log->Error(std::string("Game data could not be loaded: ") + error.what());
+        damaged = true;
+    }
+    if (damaged) {
+        record = nullptr;
+        KeepDamagedFile();
+    }
+    _loaded = true;
+    _ctx.GameSaveData->SetValueAndForceNotify(record);
+}
+
+void GameSavePM::KeepDamagedFile() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::filesystem::path kept = SaveDataPath().string() + ".damaged-" + stamp;
+    std::error_code error;
+    std::filesystem::rename(SaveDataPath(), kept, error);
+    if (error) {
+        _savingDisabled = true;
+        _ctx.Log->Error("the damaged save could not be kept (" + error.message() + "); nothing is saved this run");
+    } else {
+        _ctx.Log->Warning("the damaged save is kept as " + kept.string());
+    }
+}
+
+Engine::Subscription GameSavePM::AutoSaving() {
+    return _ctx.Scheduler->Interval(AutoSavingInterval, [this] { RunAsync(SaveGameDataAsync(), *_ctx.Log); });
+}
+
+void GameSavePM::OnSaveGameTriggerInvoked() { RunAsync(SaveGameDataAsync(), *_ctx.Log); }
+
+Engine::Task<void> GameSavePM::SaveGameDataAsync() {
+    if (!SavingAllowed()) co_return;
+    auto record = std::make_shared<GameSaveData>();
+    _ctx.CollectSaveData->Invoke(record);
+    const bool saved = co_await SaveDataAsync(record);
+    _ctx.Log->Info(saved ? "Game data has been saved" : "Game data failed to save");
+}
+
+// On a pause or at quit the process may be stopped right after: the write
+// must be on the disk before the loop stops ticking.
+void GameSavePM::SaveAndWait() {
+    if (!SavingAllowed()) return;
+    RunAsync(SaveGameDataAsync(), *_ctx.Log);
+    if (!_ctx.Worker->WaitIdleFor(QuitSaveWait)) _ctx.Log->Warning("the last save did not finish in time");
+}
+
+}  // namespace Tidewren

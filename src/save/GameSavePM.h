@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/loop/Scheduler.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "framework/IReadOnlyReactiveEvent.h"
+#include "framework/ReactiveEvent.h"
+#include "game/content/GameSaveData.h"
+#include "game/content/IAsyncInitializer.h"
+#include "save/BaseSavePM.h"
+#include "save/SaveMigration.h"
+
+namespace Tidewren {
+
+// The game's save: "GameSaveData.sv" in the data folder. Loads and migrates
+// the record once at start, then saves every AutoSavingInterval seconds, on
+// the save trigger, on every pause (a phone may never send the quit) and at
+// quit. A save creates an empty record, lets every owner of saved state fill
+// its part through CollectSaveData (synchronously), and writes it on the
+// worker.
+//
+// Nothing is written before the load has finished and LevelLoaded has become
+// true, so an empty record never replaces a stored one. A file that cannot be
+// read, parsed or migrated is logged and kept beside as
+// "GameSaveData.sv.damaged-<UTC time>", and the game starts as if there were
+// no save; if it cannot be kept, this run saves nothing. Pause and quit saves
+// block for up to QuitSaveWait until their write is done.
+class GameSavePM final : public BaseSavePM<GameSaveData>, public IAsyncInitializer {
+public:
+    static constexpr int AutoSavingInterval = 5;
+    static constexpr std::chrono::milliseconds QuitSaveWait{3000};
+
+    struct Ctx {
+        Tools::IReadOnlyReactiveTrigger* SaveGameTrigger;
+        Tools::ReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
+        Engine::ReactiveProperty<std::shared_ptr<const Tidewren::GameSaveData>>* GameSaveData;
+        // Open once the first level after start has loaded; never closes.
+        const Engine::IReadOnlyReactiveProperty<bool>* LevelLoaded;
+        Engine::Scheduler* Scheduler;
+        Engine::Worker* Worker;
+        std::filesystem::path DataFolder;
+        Engine::ILog* Log;
+        std::string AppVersion;
+    };
+
+    explicit GameSavePM(Ctx ctx);
+
+    std::string SaveKey() const override { return "GameSaveData"; }
+    Engine::Task<void> InitializeAsync() override;
+    Engine::Task<void> LoadGameDataAsync();
+    // Starts a save; callers do not wait for it.
+    Engine::Task<void> SaveGameDataAsync();
+    void OnSaveGameTriggerInvoked();
+
+    bool SavingAllowed() const { return _loaded && !_savingDisabled && _ctx.LevelLoaded->Value(); }
+
+private:
+    Engine::Subscription AutoSaving();
+    void SaveAndWait();
+    void KeepDamagedFile();
+
+    Ctx _ctx;
+    SaveMigration _migration;
+    bool _loaded = false;
+    bool _savingDisabled = false;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,1 @@
+{"Version":"0.3.2","LevelIndex":6,"LevelCount":9,"ResourcesAmount":{"Coin":10,"Block":3,"Crystal":6,"Cow":9,"Apple":1},"UnlockedZonesIDs":[485504266,12],"FarmSaveDatas":{"7":{"Built":false,"CollectedAnimalsAmount":0},"18446744073709551000":{"Built":true,"CollectedAnimalsAmount":4}},"Ads":{"FirstInterstitialMilestoneWasPassed":true}}

@@ -1,0 +1,1 @@
+{"LevelIndex":0,"ResourcesAmount":{"Coin":30}}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/AtomicFile.h"
+#include "framework/ReactiveTrigger.h"
+#include "save/GameSaveDataJson.h"
+#include "save/GameSavePM.h"
+#include "support/LoopFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tidewren::GameSaveData;
+
+// What the game entity owns around the save, with one listener that writes
+// the level index like the game's own state does.
+class GameSavePMTest : public Testing::LoopFixture {
+protected:
+    GameSavePMTest() {
+        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
+                 (std::string("gamesave-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
+        Collecting = CollectSaveData.SubscribeWithSkip([this](const std::shared_ptr<GameSaveData>& record) {
+            record->Version = "0.3.2";
+            record->LevelIndex = LevelIndex;
+        });
+    }
+    ~GameSavePMTest() override {
+        if (Save) Save->Dispose();
+    }
+
+    void Start() {
+        Save = std::make_unique<Tidewren::GameSavePM>(Tidewren::GameSavePM::Ctx{
+            &SaveTrigger, &CollectSaveData, &Loaded, &LevelLoaded, &Scheduler, &Work, Folder, &Log, "0.3.2"});
+        auto init = Save->InitializeAsync();
+        Loop.RunFrames(1);
+        ASSERT_TRUE(init.IsDone());
+        init.Result();
+    }
+
+    fs::path File() const { return Folder / "GameSaveData.sv"; }
+    void WriteFile(const std::string& text) { std::ofstream(File(), std::ios::binary) << text; }
+    int LevelOnDisk() {
+        GameSaveData record;
+        Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(File())), record, Log);
+        return record.LevelIndex;
+    }
+    std::vector<fs::path> DamagedFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(Folder)) {
+            if (entry.path().filename().string().rfind("GameSaveData.sv.damaged-", 0) == 0) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path Folder;
+    Engine::Worker Work{Scheduler};
+    Tidewren::Tools::ReactiveTrigger SaveTrigger;
+    Tidewren::Tools::ReactiveEvent<std::shared_ptr<GameSaveData>> CollectSaveData;
+    Engine::ReactiveProperty<std::shared_ptr<const GameSaveData>> Loaded;
+    Engine::ReactiveProperty<bool> LevelLoaded{false};
+    Engine::Subscription Collecting;
+    std::unique_ptr<Tidewren::GameSavePM> Save;
+    int LevelIndex = 0;
+};
+
+TEST_F(GameSavePMTest, NoFileLoadsNullAndCreatesNothing) {
+    Start();
+    EXPECT_EQ(Loaded.Value(), nullptr);
+    EXPECT_TRUE(fs::is_empty(Folder));
+    EXPECT_EQ(Save->SaveDataPath(), File());
+}
+
+TEST_F(GameSavePMTest, NothingIsSavedBeforeTheFirstLevelHasLoaded) {
+    WriteFile(R"({"Version":"0.3.2","LevelIndex":4})");
+    Start();
+    ASSERT_NE(Loaded.Value(), nullptr);
+    EXPECT_EQ(Loaded.Value()->LevelIndex, 4);
+    Loop.Advance(12.0);
+    SaveTrigger.Invoke();
+    Loop.SetFocused(false);
+    Loop.RunFrames(2);
+    EXPECT_EQ(LevelOnDisk(), 4) << "the stored record is untouched";
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 0);
+
+    LevelLoaded.SetValue(true);
+    LevelIndex = 5;
+    Loop.Advance(5.0);
+    EXPECT_EQ(LevelOnDisk(), 5);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 1);
+}
+
+TEST_F(GameSavePMTest, SavesOnTheIntervalTheTriggerAPauseAndTheQuit) {
+    Start();
+    LevelLoaded.SetValue(true);
+    LevelIndex = 1;
+    Loop.Advance(4.9);
+    EXPECT_FALSE(fs::exists(File())) << "the first periodic save comes one interval after the start";
+    Loop.Advance(0.2);
+    EXPECT_EQ(LevelOnDisk(), 1);
+
+    LevelIndex = 2;
+    SaveTrigger.Invoke();
+    Loop.RunFrames(1);
+    EXPECT_EQ(LevelOnDisk(), 2);
+
+    LevelIndex = 3;
+    Loop.SetFocused(false);  // no frame runs: the write is done when the call returns
+    EXPECT_EQ(LevelOnDisk(), 3);
+    Loop.SetFocused(true);
+
+    LevelIndex = 4;
+    Loop.Quit();
+    EXPECT_EQ(LevelOnDisk(), 4);
+}
+
+TEST_F(GameSavePMTest, OldRecordIsMigrated) {
+    WriteFile(R"({"Version":"0.2.8","LevelIndex":2,"UnlockedZonesIDs":[1,2,3]})");
+    Start();
+    ASSERT_NE(Loaded.Value(), nullptr);
+    EXPECT_EQ(Loaded.Value()->Version, "0.3.2");
+    EXPECT_EQ(Loaded.Value()->UnlockedZonesIDs, std::optional(std::vector<std::uint64_t>{}));
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Save data was migrated from version 0.2.8 to version 0.3.2"), 1);
+}
+
+TEST_F(GameSavePMTest, DamagedFileIsKeptAndTheGameStartsFresh) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        const char* Logged;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"LevelIndex\":", "Game data could not be loaded"},
+        {"wrong type", R"({"LevelIndex":"four"})", "LevelIndex is not an integer"},
+        {"no migrator", R"({"LevelIndex":3})", "Migrator to version 0.3.2 has not been found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (Save) Save->Dispose();
+        Save.reset();
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Log.Clear();
+        WriteFile(c.Text);
+        Start();
+        EXPECT_EQ(Loaded.Value(), nullptr);
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Error, c.Logged), 1);
+        const auto kept = DamagedFiles();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(*Engine::ReadWholeFile(kept[0]), c.Text);
+
+        LevelLoaded.SetValue(true);
+        LevelIndex = 7;
+        SaveTrigger.Invoke();
+        Loop.RunFrames(1);
+        EXPECT_EQ(LevelOnDisk(), 7) << "new saves go to a new file";
+        EXPECT_EQ(*Engine::ReadWholeFile(kept[0]), c.Text) << "the damaged file is never overwritten";
+        LevelLoaded.SetValue(false);
+    }
+}
+
+TEST_F(GameSavePMTest, FailedWriteIsLoggedAndTheGameRunsOn) {
+    fs::remove_all(Folder);
+    std::ofstream(Folder) << "a file where the folder should be";
+    Start();
+    LevelLoaded.SetValue(true);
+    SaveTrigger.Invoke();
+    Loop.RunFrames(2);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data failed to save"), 1);
+    fs::remove(Folder);
+}
+
+}  // namespace
