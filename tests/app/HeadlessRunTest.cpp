@@ -10,6 +10,7 @@
 #include "app/HeadlessRun.h"
 #include "engine/core/CaptureLog.h"
 #include "engine/render/Image.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
@@ -60,21 +61,7 @@ TEST(HeadlessRunTest, StopRequestEndsTheRunWithAQuit) {
     EXPECT_EQ(nlohmann::json::parse(out.str())["frames"], 10);
 }
 
-struct ProcessResult {
-    int ExitCode;
-    std::string Output;
-};
-
-ProcessResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(HEAPFIELD_EXECUTABLE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Testing::RunGame;
 
 TEST(HeadlessRunTest, ExecutableHonoursItsCommandLine) {
     const std::string dataDir = TempFolder("exe").string();

@@ -15,6 +15,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// The value of a hexadecimal digit (either case), or -1.
+int HexDigitValue(char c);
+
 // "#RRGGBB" (either case) or nothing.
 std::optional<Rgb> ParseRgb(std::string_view text);
 // "#RRGGBB", upper case.

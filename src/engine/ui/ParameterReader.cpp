@@ -2,28 +2,19 @@
 
 #include <cmath>
 
+#include "engine/scene/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace Engine {
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<glm::vec4> ParseColorText(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
     glm::vec4 color(1.0f);
     const std::size_t channels = (text.size() - 1) / 2;
     for (std::size_t i = 0; i < channels; ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
+        const int high = HexDigitValue(text[1 + 2 * i]);
+        const int low = HexDigitValue(text[2 + 2 * i]);
         if (high < 0 || low < 0) return std::nullopt;
         color[static_cast<glm::length_t>(i)] = static_cast<float>(high * 16 + low) / 255.0f;
     }

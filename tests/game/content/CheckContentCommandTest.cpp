@@ -1,28 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <sys/wait.h>
 
 #include "app/CommandLine.h"
 #include "game/content/ContentFolderSupport.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
-struct ProcessResult {
-    int ExitCode;
-    std::string Output;
-};
-
-ProcessResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(HEAPFIELD_EXECUTABLE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+Testing::ProcessResult RunGame(const std::string& arguments) { return Testing::RunGame(arguments, "2>/dev/null"); }
 
 std::optional<std::filesystem::path> Parsed(std::vector<const char*> args) {
     args.insert(args.begin(), "heapfield");
