@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/async/Worker.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/reactive/ReactiveDictionary.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/GamePM.h"
+#include "game/LevelEntity.h"
+#include "game/content/ContentProvider.h"
+#include "save/GameSavePM.h"
+
+namespace Tidewren {
+
+// The root of the running game: the state that outlives a level (resources,
+// level index and count, the loaded save record), the game-wide events, the
+// save, the progression, and the one level that exists at a time.
+class GameEntity final : public Tools::BaseDisposable {
+public:
+    struct Ctx {
+        Engine::UiRoot* UiRoot;
+        const ContentProvider* Content;
+        Engine::Scheduler* Scheduler;
+        Engine::Worker* Worker;
+        std::filesystem::path DataFolder;
+        Engine::ILog* Log;
+        std::string AppVersion;
+    };
+
+    explicit GameEntity(Ctx ctx);
+
+    LevelEntity* CurrentLevel() const { return _currentLevel; }
+    const Engine::ReactiveDictionary<ResourceType, std::int32_t>& ResourcesAmount() const { return *_resourcesAmount; }
+    std::int32_t LevelIndex() const { return _levelIndex->Value(); }
+    std::int32_t LevelCount() const { return _levelCount->Value(); }
+    bool IsBuilt() const { return _gamePM != nullptr; }
+
+private:
+    Engine::Task<void> BuildGameAsync();
+    GameSavePM* CreateSavePM();
+    void CreatePM();
+    void LoadLevel(const LevelConfigData* levelConfigData, bool initialLevelLoading);
+
+    Ctx _ctx;
+    Tools::ReactiveTrigger* _onLevelCompleted;
+    Tools::ReactiveEvent<const LevelConfigData*, bool>* _loadLevel;
+    Engine::ReactiveProperty<std::int32_t>* _levelIndex;
+    Tools::ReactiveEvent<std::shared_ptr<GameSaveData>>* _collectSaveData;
+    Engine::ReactiveProperty<std::shared_ptr<const GameSaveData>>* _gameSaveData;
+    Engine::ReactiveDictionary<ResourceType, std::int32_t>* _resourcesAmount;
+    Engine::ReactiveProperty<std::int32_t>* _levelCount;
+    Tools::ReactiveTrigger* _saveGameTrigger;
+    // Open once the first level after start has loaded; saves wait for it.
+    Engine::ReactiveProperty<bool>* _firstLevelLoaded;
+    GamePM* _gamePM = nullptr;
+    LevelEntity* _currentLevel = nullptr;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,62 @@
+#include "game/LevelEntity.h"
+
+#include "engine/async/Delay.h"
+
+namespace Tidewren {
+
+LevelEntity::LevelEntity(Ctx ctx)
+    : _ctx(std::move(ctx)),
+      _onLevelLoaded(AddForDisposal<Tools::ReactiveTrigger>()),
+      _joystickInput(AddForDisposal<Engine::ReactiveProperty<glm::vec2>>(glm::vec2(0.0f))),
+      _playerTransform(AddForDisposal<Engine::ReactiveProperty<Engine::ObjectHandle>>()),
+      _levelState(AddForDisposal<Engine::ReactiveProperty<LevelState>>(LevelState::LevelInProcess)),
+      _onZoneUnlocked(AddForDisposal<Tools::ReactiveEvent<const ZoneConfigData*>>()),
+      _onPlayerApproachedShip(AddForDisposal<Tools::ReactiveTrigger>()),
+      _heapsSaveDataProviders(AddForDisposal<Engine::ReactiveCollection<ISavableDataProvider*>>()),
+      _onResourceSwamped(AddForDisposal<Tools::ReactiveEvent<ResourceType>>()),
+      _onResourceTraded(AddForDisposal<Tools::ReactiveEvent<ReceivedResourcesInfo>>()),
+      _onResourceRewarded(AddForDisposal<Tools::ReactiveEvent<ReceivedResourcesInfo>>()),
+      _onNextLevelButtonClicked(AddForDisposal<Tools::ReactiveTrigger>()),
+      _callRewardedAd(AddForDisposal<Tools::ReactiveEvent<IRewardedTrigger*>>()),
+      _callRewardedPopup(AddForDisposal<Tools::ReactiveEvent<IRewardedTrigger*, const RewardedItemConfigData*>>()),
+      _onRewardedAdOpen(AddForDisposal<Tools::ReactiveTrigger>()),
+      _onRewardedAdWatched(AddForDisposal<Tools::ReactiveEvent<IRewardedTrigger*>>()),
+      _onRewardedHidden(AddForDisposal<Tools::ReactiveTrigger>()),
+      _onRewardRefused(AddForDisposal<Tools::ReactiveEvent<const RewardedItemConfigData*>>()),
+      _onShowChestPopup(AddForDisposal<Tools::ReactiveTrigger>()),
+      _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()) {
+    CreateLevelPM();
+    RunAsync(BuildLevelAsync(), *_ctx.Log);
+}
+
+void LevelEntity::CreateLevelPM() {
+    _levelPM = AddForDisposal<LevelPM>(LevelPM::Ctx{_onShowChestPopup, _onHideChestPopup, _onNextLevelButtonClicked,
+                                                    _onPlayerApproachedShip, _ctx.OnLevelCompleted, _ctx.LevelCount,
+                                                    _levelState, _ctx.Scheduler});
+}
+
+// One part at a time, each awaited before the next: loading screen, camera,
+// environment, HUD, input reader, the zones in list order, player, ship,
+// level-complete screen, chest popup, ads; then the synchronous pass and the
+// level-loaded signal. Parts are added here as the game gains them; an error
+// in a step ends the build there and is logged.
+Engine::Task<void> LevelEntity::BuildLevelAsync() {
+    // The build begins on the next frame, so that whoever created the level
+    // has subscribed to it before any part of it reports.
+    co_await Engine::NextFrame(*_ctx.Scheduler);
+    try {
+        Initialize();
+        _built = true;
+        _onLevelLoaded->Invoke();
+    } catch (const std::exception& error) {
+        _ctx.Log->Error(std::string("the level could not be built: ") + error.what());
+    }
+}
+
+void LevelEntity::Initialize() {
+    if (!_initializables) return;
+    for (IInitializable* part : *_initializables) part->Initialize();
+    _initializables.reset();
+}
+
+}  // namespace Tidewren

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/ILog.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/reactive/ReactiveCollection.h"
+#include "engine/reactive/ReactiveDictionary.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/LevelPM.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/GameSaveData.h"
+#include "game/content/IInitializable.h"
+#include "game/content/IRewardedTrigger.h"
+#include "game/content/ISavableDataProvider.h"
+#include "game/content/LevelState.h"
+#include "game/content/ReceivedResourcesInfo.h"
+
+namespace Engine {
+class UiRoot;
+}
+
+namespace Tidewren {
+
+// One loaded level: its event bus, its presentation model, and the build of
+// its parts one after another (see BuildLevelAsync). Disposed, in the order
+// of registration, when the next level replaces it.
+class LevelEntity final : public Tools::BaseDisposable, public IInitializable {
+public:
+    struct Ctx {
+        const ContentProvider* Content;
+        Tidewren::PlayerData PlayerData;          // this level's own copy
+        Tidewren::LevelConfigData LevelConfigData;  // this level's own copy
+        Engine::UiRoot* UiRoot;
+        Tools::ReactiveTrigger* OnLevelCompleted;
+        Engine::ReactiveProperty<std::int32_t>* LevelCount;
+        Tools::IReadOnlyReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
+        Engine::ReactiveDictionary<ResourceType, std::int32_t>* ResourcesAmount;
+        // The record loaded at start, on the first level only.
+        std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
+        std::int32_t LevelIndex;
+        Engine::Scheduler* Scheduler;
+        Engine::ILog* Log;
+    };
+
+    explicit LevelEntity(Ctx ctx);
+
+    void Initialize() override;
+
+    const Ctx& GetCtx() const { return _ctx; }
+    Tools::IReadOnlyReactiveTrigger& OnLevelLoaded() { return *_onLevelLoaded; }
+    Engine::ReactiveProperty<LevelState>& LevelStateProperty() { return *_levelState; }
+    Tools::ReactiveTrigger& OnNextLevelButtonClicked() { return *_onNextLevelButtonClicked; }
+    Tools::ReactiveTrigger& OnPlayerApproachedShip() { return *_onPlayerApproachedShip; }
+    Tools::ReactiveTrigger& OnShowChestPopup() { return *_onShowChestPopup; }
+    Tools::ReactiveTrigger& OnHideChestPopup() { return *_onHideChestPopup; }
+    bool IsBuilt() const { return _built; }
+
+private:
+    Engine::Task<void> BuildLevelAsync();
+    void CreateLevelPM();
+
+    std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
+    Ctx _ctx;
+
+    // The level's bus, in the order it is created and disposed.
+    Tools::ReactiveTrigger* _onLevelLoaded;
+    Engine::ReactiveProperty<glm::vec2>* _joystickInput;
+    Engine::ReactiveProperty<Engine::ObjectHandle>* _playerTransform;
+    Engine::ReactiveProperty<LevelState>* _levelState;
+    Tools::ReactiveEvent<const ZoneConfigData*>* _onZoneUnlocked;
+    Tools::ReactiveTrigger* _onPlayerApproachedShip;
+    Engine::ReactiveCollection<ISavableDataProvider*>* _heapsSaveDataProviders;
+    Tools::ReactiveEvent<ResourceType>* _onResourceSwamped;
+    Tools::ReactiveEvent<ReceivedResourcesInfo>* _onResourceTraded;
+    Tools::ReactiveEvent<ReceivedResourcesInfo>* _onResourceRewarded;
+    Tools::ReactiveTrigger* _onNextLevelButtonClicked;
+    Tools::ReactiveEvent<IRewardedTrigger*>* _callRewardedAd;
+    Tools::ReactiveEvent<IRewardedTrigger*, const RewardedItemConfigData*>* _callRewardedPopup;
+    Tools::ReactiveTrigger* _onRewardedAdOpen;
+    Tools::ReactiveEvent<IRewardedTrigger*>* _onRewardedAdWatched;
+    Tools::ReactiveTrigger* _onRewardedHidden;
+    Tools::ReactiveEvent<const RewardedItemConfigData*>* _onRewardRefused;
+    Tools::ReactiveTrigger* _onShowChestPopup;
+    Tools::ReactiveTrigger* _onHideChestPopup;
+
+    LevelPM* _levelPM = nullptr;
+    bool _built = false;
+};
+
+}  // namespace Tidewren

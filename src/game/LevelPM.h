@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/loop/Scheduler.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/LevelState.h"
+
+namespace Tidewren {
+
+// The level's state (in process, paused by the chest popup, completed at the
+// ship) and the way from the next-level press to the game-wide
+// level-completed signal, 0.3 s later.
+class LevelPM final : public Tools::BaseDisposable {
+public:
+    static constexpr double NextLevelDelay = 0.3;
+
+    struct Ctx {
+        Tools::IReadOnlyReactiveTrigger* OnShowChestPopup;
+        Tools::IReadOnlyReactiveTrigger* OnHideChestPopup;
+        Tools::IReadOnlyReactiveTrigger* OnNextLevelButtonClicked;
+        Tools::IReadOnlyReactiveTrigger* OnPlayerApproachedShip;
+        Tools::ReactiveTrigger* OnLevelCompleted;
+        Engine::ReactiveProperty<std::int32_t>* LevelCount;
+        Engine::ReactiveProperty<Tidewren::LevelState>* LevelState;
+        Engine::Scheduler* Scheduler;
+    };
+
+    explicit LevelPM(Ctx ctx);
+
+    void SetLevelState(Tidewren::LevelState state) { _ctx.LevelState->SetValue(state); }
+    void OnNextLevelButtonClicked();
+
+private:
+    Ctx _ctx;
+    Engine::Subscription* _nextLevelTimer = nullptr;
+};
+
+}  // namespace Tidewren
