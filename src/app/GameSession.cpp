@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/UiComponents.h"
 #include "game/content/ContentChecker.h"
+#include "game/content/ContentLoading.h"
 
 namespace Heapfield {
 namespace {
@@ -52,6 +53,14 @@ void GameSession::ProcessInput(glm::vec2 screenSize) {
 void GameSession::RequireValidContent(const std::filesystem::path& contentFolder) const {
     auto faults = Tidewren::CheckContent(contentFolder, _components);
     if (!faults.empty()) throw ContentRefused(std::move(faults));
+}
+
+void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
+    RequireValidContent(contentFolder);
+    _content = Tidewren::LoadContentFolder(contentFolder);
+    auto& entry = _scene->CreateObject("EntryPoint");
+    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(Tidewren::GameEntity::Ctx{
+        _ui.Root, &_content, &_loop.GetScheduler(), &_worker, _dataFolder, &_loop.GetScheduler().Log(), appVersion});
 }
 
 }  // namespace Heapfield

@@ -13,6 +13,8 @@
 #include "engine/haptics/IHaptics.h"
 #include "engine/input/InputQueue.h"
 #include "engine/ui/UiDemo.h"
+#include "game/EntryPoint.h"
+#include "game/content/ContentProvider.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
@@ -62,6 +64,11 @@ public:
     // ContentRefused with one line per fault.
     void RequireValidContent(const std::filesystem::path& contentFolder) const;
 
+    // Loads the catalog from `contentFolder` (checked first) and starts the
+    // game on the scene's entry point.
+    void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
+    // The running game, or null before StartGame.
+    Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
 private:
     std::filesystem::path _dataFolder;
     Engine::MainLoop _loop;
@@ -74,6 +81,8 @@ private:
     std::unique_ptr<Engine::Scene> _scene;
     Engine::InputQueue _input;
     Engine::DemoUi _ui;
+    Tidewren::ContentProvider _content;
+    Tidewren::EntryPoint* _entryPoint = nullptr;
 };
 
 }  // namespace Heapfield

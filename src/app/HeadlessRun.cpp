@@ -6,26 +6,36 @@
 
 #include "app/GameSession.h"
 #include "app/ScreenCapture.h"
+#include "game/content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace Heapfield {
 
 nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOptions& options,
-                                  const Engine::FrameTime& time) {
+                                  const Engine::FrameTime& time, const Tidewren::GameEntity* game) {
     nlohmann::ordered_json summary;
     summary["version"] = app.Version;
     summary["seed"] = options.Seed;
     summary["frames"] = time.FrameCount;
     summary["fixedSteps"] = time.FixedStepCount;
     summary["simSeconds"] = time.TimeSeconds();
+    if (game != nullptr) {
+        summary["levelIndex"] = game->LevelIndex();
+        summary["levelCount"] = game->LevelCount();
+        nlohmann::ordered_json resources = nlohmann::ordered_json::object();
+        for (const auto& [type, amount] : game->ResourcesAmount().Items()) {
+            resources[std::string(Tidewren::ResourceTypeName(type))] = amount;
+        }
+        summary["resources"] = std::move(resources);
+    }
     return summary;
 }
 
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log);
-    session.RequireValidContent(options.ContentDir);
+    session.StartGame(options.ContentDir, app.Version);
     Engine::MainLoop& loop = session.Loop();
     Engine::InputScript script;
     if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
@@ -60,7 +70,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     log.Info("Quit after " + std::to_string(time.FrameCount) + " frames");
     int exitCode = 0;
     if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;
-    if (options.Summary) summaryOut << RunSummary(app, options, time).dump() << std::endl;
+    if (options.Summary) summaryOut << RunSummary(app, options, time, session.Game()).dump() << std::endl;
     return {exitCode};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
 #include "engine/time/FrameTime.h"
+#include "game/GameEntity.h"
 
 namespace Heapfield {
 
@@ -26,7 +27,8 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested);
 
 // The summary line of a run.
+// With a running game, also its level index, level count and resources.
 nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOptions& options,
-                                  const Engine::FrameTime& time);
+                                  const Engine::FrameTime& time, const Tidewren::GameEntity* game);
 
 }  // namespace Heapfield

@@ -49,7 +49,7 @@ private:
 RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
-    session.RequireValidContent(options.ContentDir);
+    session.StartGame(options.ContentDir, app.Version);
     Engine::MainLoop& loop = session.Loop();
     auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
     Engine::Renderer renderer(*window, log);
@@ -100,7 +100,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
             exitCode = 1;
         }
     }
-    if (options.Summary) summaryOut << RunSummary(app, options, loop.Time()).dump() << std::endl;
+    if (options.Summary) summaryOut << RunSummary(app, options, loop.Time(), session.Game()).dump() << std::endl;
     return {exitCode};
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "game/GameEntity.h"
+
+namespace Tidewren {
+
+// The scene component that starts the game: it creates the one GameEntity
+// when it is added and disposes it when its object is destroyed.
+class EntryPoint final : public Engine::Component {
+public:
+    explicit EntryPoint(GameEntity::Ctx ctx) : _ctx(std::move(ctx)) {}
+
+    GameEntity* Game() const { return _gameEntity.get(); }
+
+protected:
+    void OnAdded() override { CreateGameEntity(); }
+    void OnDestroy() override {
+        if (_gameEntity) _gameEntity->Dispose();
+    }
+
+private:
+    void CreateGameEntity() { _gameEntity = std::make_unique<GameEntity>(_ctx); }
+
+    GameEntity::Ctx _ctx;
+    std::unique_ptr<GameEntity> _gameEntity;
+};
+
+}  // namespace Tidewren
