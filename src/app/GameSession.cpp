@@ -10,6 +10,9 @@
 #include "engine/ui/UiComponents.h"
 #include "game/content/ContentChecker.h"
 #include "game/content/ContentLoading.h"
+#include "engine/assets/StandardDecoders.h"
+#include "engine/templates/ObjectTemplateDecoder.h"
+#include "level/environment/InteractivePlaneView.h"
 
 namespace Heapfield {
 namespace {
@@ -39,6 +42,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     Engine::RegisterPhysicsComponents(_components, _physics);
     Engine::RegisterUiComponents(_components);
     Engine::RegisterCameraComponents(_components);
+    Tidewren::RegisterInteractivePlane(_components, _tweens);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
     _ui = Engine::BuildDemoUi(*_scene);
@@ -58,9 +62,16 @@ void GameSession::RequireValidContent(const std::filesystem::path& contentFolder
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     RequireValidContent(contentFolder);
     _content = Tidewren::LoadContentFolder(contentFolder);
+    Engine::AssetDecoders decoders;
+    Engine::RegisterStandardDecoders(decoders);
+    Engine::RegisterObjectTemplateDecoder(decoders, _components);
+    _assets = std::make_unique<Engine::FileAssetLoader>(_loop.GetScheduler(), contentFolder, std::move(decoders),
+                                                        _loop.GetScheduler().Log());
+    _instantiator = std::make_unique<Engine::TemplateInstantiator>(*_scene, _components, &_physics);
     auto& entry = _scene->CreateObject("EntryPoint");
-    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(Tidewren::GameEntity::Ctx{
-        _ui.Root, &_content, &_loop.GetScheduler(), &_worker, _dataFolder, &_loop.GetScheduler().Log(), appVersion});
+    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(
+        Tidewren::GameEntity::Ctx{_ui.Root, &_content, &_loop.GetScheduler(), &_worker, _dataFolder,
+                                  &_loop.GetScheduler().Log(), appVersion, _assets.get(), _instantiator.get()});
 }
 
 }  // namespace Heapfield

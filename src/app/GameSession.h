@@ -10,7 +10,9 @@
 #include "engine/async/Worker.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
+#include "engine/assets/FileAssetLoader.h"
 #include "engine/haptics/IHaptics.h"
+#include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
 #include "engine/ui/UiDemo.h"
 #include "game/EntryPoint.h"
@@ -82,6 +84,8 @@ private:
     Engine::InputQueue _input;
     Engine::DemoUi _ui;
     Tidewren::ContentProvider _content;
+    std::unique_ptr<Engine::FileAssetLoader> _assets;
+    std::unique_ptr<Engine::TemplateInstantiator> _instantiator;
     Tidewren::EntryPoint* _entryPoint = nullptr;
 };
 

@@ -32,6 +32,8 @@ public:
         std::filesystem::path DataFolder;
         Engine::ILog* Log;
         std::string AppVersion;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
     };
 
     explicit GameEntity(Ctx ctx);

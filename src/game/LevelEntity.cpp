@@ -1,6 +1,7 @@
 #include "game/LevelEntity.h"
 
 #include "engine/async/Delay.h"
+#include "level/environment/EnvironmentEntity.h"
 
 namespace Tidewren {
 
@@ -45,6 +46,9 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // has subscribed to it before any part of it reports.
     co_await Engine::NextFrame(*_ctx.Scheduler);
     try {
+        auto* environment = AddForDisposal<EnvironmentEntity>(
+            EnvironmentEntity::Ctx{&_ctx.LevelConfigData, _ctx.Assets, _ctx.Instantiator});
+        co_await environment->InitializeAsync();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();

@@ -6,7 +6,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/assets/IAssetLoader.h"
 #include "engine/core/ILog.h"
+#include "engine/templates/TemplateInstantiator.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveCollection.h"
 #include "engine/reactive/ReactiveDictionary.h"
@@ -49,6 +51,8 @@ public:
         std::int32_t LevelIndex;
         Engine::Scheduler* Scheduler;
         Engine::ILog* Log;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
     };
 
     explicit LevelEntity(Ctx ctx);

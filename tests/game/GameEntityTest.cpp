@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/MemoryAssetLoader.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/GameEntity.h"
 #include "save/GameSaveDataJson.h"
@@ -36,7 +37,7 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(
-            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2"});
+            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr});
         Loop.RunFrames(2);
     }
 
@@ -52,6 +53,7 @@ protected:
     fs::path Folder;
     Engine::Worker Work{Scheduler};
     Tidewren::ContentProvider Content;
+    Engine::MemoryAssetLoader Assets{Scheduler, Log};
     std::unique_ptr<Tidewren::GameEntity> Game;
     int LiveLevels = 0;
 };
@@ -129,7 +131,7 @@ TEST_F(GameEntityTest, FiftyLevelChangesKeepOneLevelAlive) {
 
 TEST_F(GameEntityTest, GameDisposedWhileTheSaveLoadsCreatesNothing) {
     Game = std::make_unique<Tidewren::GameEntity>(
-        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2"});
+        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr});
     Game->Dispose();
     Loop.RunFrames(3);
     EXPECT_FALSE(Game->IsBuilt());

@@ -194,11 +194,15 @@ struct Renderer::Impl {
         const float height = std::max(bottom, 0.0f);
         if (height >= Settings.ShadowFadeHeight || centre.y < 0.0f) return;
         const float fade = 1.0f - height / Settings.ShadowFadeHeight;
-        const float diameter = std::max(extent.x * std::abs(lossy.x), extent.z * std::abs(lossy.z));
+        // The blob follows the object's footprint: long walls cast long strips.
+        const glm::vec2 footprint{extent.x * std::abs(lossy.x), extent.z * std::abs(lossy.z)};
         const glm::vec3 light = glm::normalize(Settings.LightDirection);
         const float drop = light.y < -0.05f ? centre.y / -light.y : 0.0f;
         const glm::vec3 spot{centre.x + light.x * drop, 0.02f, centre.z + light.z * drop};
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), spot), {diameter * 1.6f, 1.0f, diameter * 1.6f});
+        const glm::vec3 forward = object.Forward();
+        const float yaw = std::atan2(forward.x, forward.z);
+        const glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), spot), yaw, {0.0f, 1.0f, 0.0f}),
+                                           {footprint.x * 1.25f + 0.3f, 1.0f, footprint.y * 1.25f + 0.3f});
         Shadows.push_back({model, {0.0f, 0.0f, 0.0f, Settings.ShadowStrength * fade * alpha}});
     }
 
@@ -281,20 +285,12 @@ struct Renderer::Impl {
         Gl.Uniform1f(ShadowLocation, 0.0f);
 
         if (Settings.GroundSize > 0.0f) {
-            const Instance ground{glm::scale(glm::mat4(1.0f), glm::vec3(Settings.GroundSize, 1.0f, Settings.GroundSize)),
+            // A little below zero, so that ground planes of the content lie on top.
+            const Instance ground{glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}),
+                                             glm::vec3(Settings.GroundSize, 1.0f, Settings.GroundSize)),
                                   glm::vec4(Settings.GroundColor, 1.0f)};
             Draw(Units[static_cast<int>(UnitShape::Plane)], &ground, 1);
         }
-
-        // Shadows lie on the ground: blended, not written to depth.
-        Gl.Enable(GL_BLEND);
-        Gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        Gl.DepthMask(GL_FALSE);
-        Gl.Uniform1f(ShadowLocation, 1.0f);
-        Draw(Units[static_cast<int>(UnitShape::Disc)], Shadows.data(), Shadows.size());
-        Gl.Uniform1f(ShadowLocation, 0.0f);
-        Gl.DepthMask(GL_TRUE);
-        Gl.Disable(GL_BLEND);
 
         for (int s = 0; s < static_cast<int>(UnitShape::Count); ++s) {
             Draw(Units[s], UnitBatches[s].data(), UnitBatches[s].size());
@@ -304,6 +300,17 @@ struct Renderer::Impl {
             Draw(CapsuleGeometry(key.first, key.second), batch.data(), batch.size());
             Frame.Objects += static_cast<int>(batch.size());
         }
+
+        // Shadows after the opaque meshes, so that ground planes of the content
+        // lie under them: blended, depth-tested, not written to depth.
+        Gl.Enable(GL_BLEND);
+        Gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        Gl.DepthMask(GL_FALSE);
+        Gl.Uniform1f(ShadowLocation, 1.0f);
+        Draw(Units[static_cast<int>(UnitShape::Disc)], Shadows.data(), Shadows.size());
+        Gl.Uniform1f(ShadowLocation, 0.0f);
+        Gl.DepthMask(GL_TRUE);
+        Gl.Disable(GL_BLEND);
 
         // Faded meshes last, farthest first, blended over what is behind them.
         const glm::mat4 viewMatrix = view.View;

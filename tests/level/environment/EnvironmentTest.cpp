@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/MemoryAssetLoader.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/ObjectTemplateDecoder.h"
+#include "engine/templates/ObjectTemplateJson.h"
+#include "engine/tween/TweenRunner.h"
+#include "game/content/IPlayer.h"
+#include "level/environment/EnvironmentEntity.h"
+#include "level/environment/InteractivePlaneView.h"
+#include "support/LoopFixture.h"
+
+namespace {
+
+// A stand-in for the player's view: what makes a contact count as the player.
+class FakePlayer final : public Engine::Component, public Tidewren::IPlayer {
+public:
+    void RequestResource(const Tidewren::ResourceRequestInfo&) override {}
+    glm::vec3 GetPlayerPosition() const override { return Object().Position(); }
+};
+
+class EnvironmentTest : public Testing::LoopFixture {
+protected:
+    EnvironmentTest() {
+        Loop.Hooks().UpdateTweens = [this] { Tweens.Update(); };
+        Physics.AttachTo(Loop);
+        Tidewren::RegisterInteractivePlane(Registry, Tweens);
+        Engine::RegisterObjectTemplateDecoder(Decoders, Registry);
+    }
+
+    Engine::PhysicsWorld Physics{Log};
+    Engine::Random Rng{1};
+    Engine::TweenRunner Tweens{Scheduler, Rng};
+    Engine::ComponentRegistry Registry;
+    Engine::AssetDecoders Decoders;
+    Engine::Scene World{Scheduler};
+    Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
+};
+
+TEST_F(EnvironmentTest, EnvironmentIsInstantiatedAndGoesWithTheEntity) {
+    Engine::MemoryAssetLoader assets(Scheduler, Log, Decoders);
+    assets.AddFile("templates/environments/test.json",
+                   R"({"name":"Scenery","position":[1,0,2],"children":[{"name":"Rock","mesh":{"shape":"sphere","radius":0.5,"color":"#999999"}}]})");
+    Tidewren::LevelConfigData level;
+    level.EnvironmentPrefabRef.Path = "templates/environments/test.json";
+    Tidewren::EnvironmentEntity environment({&level, &assets, &Instantiator});
+    auto init = environment.InitializeAsync();
+    Loop.RunFrames(1);
+    ASSERT_TRUE(init.IsDone());
+    Engine::SceneObject* scenery = environment.Environment().Get();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_EQ(scenery->Name(), "Scenery");
+    EXPECT_EQ(scenery->Position(), glm::vec3(1, 0, 2)) << "the template's own placement";
+    EXPECT_EQ(scenery->Parent(), nullptr);
+    environment.Dispose();
+    EXPECT_FALSE(environment.Environment().IsAlive());
+    EXPECT_EQ(assets.LiveHandles(), 0u);
+}
+
+TEST_F(EnvironmentTest, LevelWithoutLoadableSceneryPlaysOn) {
+    Engine::MemoryAssetLoader assets(Scheduler, Log, Decoders);
+    assets.Fail("templates/environments/missing.json", "not there");
+    Tidewren::LevelConfigData level;
+    level.EnvironmentPrefabRef.Path = "templates/environments/missing.json";
+    Tidewren::EnvironmentEntity environment({&level, &assets, &Instantiator});
+    auto init = environment.InitializeAsync();
+    Loop.RunFrames(1);
+    EXPECT_TRUE(init.IsDone());
+    EXPECT_FALSE(init.HasFailed());
+    EXPECT_FALSE(environment.Environment().IsAlive());
+    environment.Dispose();
+}
+
+TEST_F(EnvironmentTest, PlaneSwellsUnderThePlayerOnlyAndShrinksFromWhereItIs) {
+    const auto plane = Engine::ParseObjectTemplate(
+        R"({"name":"Rug","collider":{"shape":"box","size":[2,1,2],"trigger":true},
+            "components":[{"type":"InteractivePlane","parameters":{"planeView":"Visual","increaseKoef":1.5,"increasingTime":0.5,"ease":"Linear"}}],
+            "children":[{"name":"Visual","mesh":{"shape":"plane","size":[2,2],"color":"#FF8800"}}]})",
+        "templates/rug.json", Registry);
+    Engine::SceneObject& rug = Instantiator.Instantiate(plane);
+    Engine::SceneObject& visual = *rug.FindChild("Visual");
+
+    auto& animal = World.CreateObject("Animal");
+    animal.AddComponent<Engine::Collider>(Physics, Engine::ColliderDesc{});
+    Loop.Advance(0.5);
+    EXPECT_EQ(visual.LocalScale(), glm::vec3(1.0f)) << "an animal does not move the plane";
+
+    auto& player = World.CreateObject("Player");
+    player.SetPosition({10, 0, 10});
+    player.AddComponent<Engine::Collider>(Physics, Engine::ColliderDesc{});
+    player.AddComponent<FakePlayer>();
+    Loop.RunFrames(2);
+    player.SetPosition({0, 0, 0});
+    Loop.Advance(0.25);  // half way up
+    const float halfWay = visual.LocalScale().x;
+    EXPECT_GT(halfWay, 1.05f);
+    EXPECT_LT(halfWay, 1.45f);
+    player.SetPosition({10, 0, 10});
+    Loop.RunFrames(2);
+    EXPECT_LE(visual.LocalScale().x, halfWay + 0.05f) << "the shrink starts at once, from the current scale";
+    Loop.Advance(1.0);
+    EXPECT_NEAR(visual.LocalScale().x, 1.0f, 1e-4f);
+}
+
+}  // namespace
