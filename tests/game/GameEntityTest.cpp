@@ -84,6 +84,27 @@ TEST_F(GameEntityTest, StartsFromTheSavedLevel) {
     EXPECT_EQ(Game->CurrentLevel()->GetCtx().GameSaveData->LevelIndex, 7) << "the first level gets the record";
 }
 
+TEST_F(GameEntityTest, DamagedSaveStartsTheGameAsIfThereWereNone) {
+    ASSERT_FALSE(Engine::WriteFileAtomically(Folder / "GameSaveData.sv", "{\"LevelIndex\":\"seven\"}"));
+    Start();
+    ASSERT_TRUE(Game->IsBuilt());
+    EXPECT_EQ(Game->LevelIndex(), 0);
+    EXPECT_EQ(Game->CurrentLevel()->GetCtx().GameSaveData, nullptr);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        kept = kept || entry.path().filename().string().rfind("GameSaveData.sv.damaged-", 0) == 0;
+    }
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(GameEntityTest, TheLevelChangeSaveCarriesTheNewIndex) {
+    Start();
+    FinishLevel();
+    Tidewren::GameSaveData saved;
+    Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(Folder / "GameSaveData.sv")), saved, Log);
+    EXPECT_EQ(saved.LevelIndex, 1);
+}
+
 TEST_F(GameEntityTest, NextLevelAfterTheButtonAndTheDelay) {
     Start();
     Tidewren::LevelEntity* first = Game->CurrentLevel();
