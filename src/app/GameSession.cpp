@@ -1,18 +1,14 @@
 #include "app/GameSession.h"
 
+#include "app/SessionComponents.h"
 #include "app/Showcase.h"
-#include "engine/animation/AnimatorComponent.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/camera/CameraComponents.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/ui/UiComponents.h"
 #include "game/content/ContentChecker.h"
 #include "game/content/ContentLoading.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
-#include "level/environment/InteractivePlaneView.h"
 
 namespace Heapfield {
 namespace {
@@ -38,11 +34,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
     _physics.AttachTo(_loop);
-    Engine::RegisterAnimatorComponent(_components);
-    Engine::RegisterPhysicsComponents(_components, _physics);
-    Engine::RegisterUiComponents(_components);
-    Engine::RegisterCameraComponents(_components);
-    Tidewren::RegisterInteractivePlane(_components, _tweens);
+    RegisterSessionComponents(_components, _physics, _tweens);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
     _ui = Engine::BuildDemoUi(*_scene);

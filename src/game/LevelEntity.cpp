@@ -2,6 +2,7 @@
 
 #include "engine/async/Delay.h"
 #include "level/environment/EnvironmentEntity.h"
+#include "ui/LoadingScreenEntity.h"
 
 namespace Tidewren {
 
@@ -45,7 +46,12 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // The build begins on the next frame, so that whoever created the level
     // has subscribed to it before any part of it reports.
     co_await Engine::NextFrame(*_ctx.Scheduler);
+    LoadingScreenEntity* loadingScreen = nullptr;
     try {
+        loadingScreen = AddForDisposal<LoadingScreenEntity>(LoadingScreenEntity::Ctx{
+            _onNextLevelButtonClicked, _onLevelLoaded, _onNextLevelButtonClicked, _ctx.Content, _ctx.UiRoot,
+            _ctx.Assets, _ctx.Instantiator});
+        co_await loadingScreen->InitializeAsync();
         auto* environment = AddForDisposal<EnvironmentEntity>(
             EnvironmentEntity::Ctx{&_ctx.LevelConfigData, _ctx.Assets, _ctx.Instantiator});
         co_await environment->InitializeAsync();
@@ -54,6 +60,8 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         _onLevelLoaded->Invoke();
     } catch (const std::exception& error) {
         _ctx.Log->Error(std::string("the level could not be built: ") + error.what());
+        // The way forward: the loading screen says so and offers the next level.
+        if (loadingScreen != nullptr && loadingScreen->View() != nullptr) loadingScreen->View()->ShowFailure();
     }
 }
 

@@ -12,6 +12,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiPanel.h"
+#include "app/SessionComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiFixture.h"
 
 namespace {
@@ -20,7 +24,8 @@ namespace fs = std::filesystem;
 
 class UiTemplateTest : public Testing::UiFixture {
 protected:
-    UiTemplateTest() { Engine::RegisterUiComponents(Registry, &Sprites); }
+    // The screens carry the game's views too: the session's whole list.
+    UiTemplateTest() { Heapfield::RegisterSessionComponents(Registry, Physics, Tweens, &Sprites); }
 
     Engine::SceneObject& Instantiate(const std::string& reference) {
         const auto objectTemplate =
@@ -32,6 +37,9 @@ protected:
     }
 
     Engine::SpriteLibrary Sprites;
+    Engine::PhysicsWorld Physics{Log};
+    Engine::Random Rng{1};
+    Engine::TweenRunner Tweens{Scheduler, Rng};
     Engine::ComponentRegistry Registry;
     Engine::TemplateInstantiator Instantiator{World, Registry, nullptr};
 };

@@ -7,8 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation/AnimatorComponent.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "app/SessionComponents.h"
+#include "engine/core/CaptureLog.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/random/Random.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -61,13 +64,15 @@ inline std::string ScratchContentText(const ScratchContent& scratch, const std::
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The components a game session registers today.
+// The components a game session registers.
 struct SessionComponents {
-    explicit SessionComponents(Engine::ILog& log) : Physics(log) {
-        Engine::RegisterAnimatorComponent(Registry);
-        Engine::RegisterPhysicsComponents(Registry, Physics);
+    explicit SessionComponents(Engine::ILog& log) : Physics(log), Loop(log) {
+        Heapfield::RegisterSessionComponents(Registry, Physics, Tweens);
     }
     Engine::PhysicsWorld Physics;
+    Engine::MainLoop Loop;
+    Engine::Random Rng{1};
+    Engine::TweenRunner Tweens{Loop.GetScheduler(), Rng};
     Engine::ComponentRegistry Registry;
 };
 

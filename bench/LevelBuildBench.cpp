@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/animation/AnimatorComponent.h"
+#include "engine/assets/FileAssetLoader.h"
+#include "engine/assets/StandardDecoders.h"
+#include "engine/core/CaptureLog.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/ObjectTemplateDecoder.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRoot.h"
+#include "game/GameEntity.h"
+#include "game/content/ContentLoading.h"
+#include "level/environment/InteractivePlaneView.h"
+#include "ui/LoadingScreenView.h"
+
+namespace {
+
+// Headless, from the shipped content: the time from a level request to its
+// level-loaded signal, for each level of the chain (what is built so far).
+void BM_BuildLevel(benchmark::State& state) {
+    const std::filesystem::path content = HEAPFIELD_CONTENT_DIR;
+    Engine::CaptureLog log;
+    Engine::MainLoop loop(log);
+    Engine::Worker worker(loop.GetScheduler());
+    loop.Hooks().WaitForBackgroundWork = [&worker] { worker.WaitIdle(); };
+    Engine::PhysicsWorld physics(log);
+    physics.AttachTo(loop);
+    Engine::Random random(1);
+    Engine::TweenRunner tweens(loop.GetScheduler(), random);
+    Engine::ComponentRegistry registry;
+    Engine::RegisterAnimatorComponent(registry);
+    Engine::RegisterPhysicsComponents(registry, physics);
+    Engine::RegisterUiComponents(registry);
+    Tidewren::RegisterInteractivePlane(registry, tweens);
+    Tidewren::RegisterLoadingScreenView(registry);
+    Engine::AssetDecoders decoders;
+    Engine::RegisterStandardDecoders(decoders);
+    Engine::RegisterObjectTemplateDecoder(decoders, registry);
+    Engine::FileAssetLoader assets(loop.GetScheduler(), content, decoders, log);
+    const Tidewren::ContentProvider catalog = Tidewren::LoadContentFolder(content);
+    const auto folder = std::filesystem::temp_directory_path() / "heapfield-level-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        Engine::Scene scene(loop.GetScheduler());
+        Engine::UiRoot& ui = Engine::CreateUiRoot(scene);
+        Engine::TemplateInstantiator instantiator(scene, registry, &physics);
+        Tidewren::GameEntity game({&ui, &catalog, &loop.GetScheduler(), &worker, folder, &log, "0.3.2", &assets,
+                                   &instantiator});
+        loop.RunFrames(3);
+        for (auto _ : state) {
+            game.CurrentLevel()->OnNextLevelButtonClicked().Invoke();
+            loop.Advance(0.3);
+            while (!game.CurrentLevel()->IsBuilt()) loop.RunFrames(1);
+        }
+        game.Dispose();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Engine {
+class ComponentRegistry;
+class PhysicsWorld;
+class SpriteLibrary;
+class TweenRunner;
+}  // namespace Engine
+
+namespace Heapfield {
+
+// Every component a game session offers to templates, engine and game alike:
+// the one list the content checker validates component names against.
+void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
+                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites = nullptr);
+
+}  // namespace Heapfield

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/animation/AnimatorComponent.h"
+#include "engine/assets/MemoryAssetLoader.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/ObjectTemplateDecoder.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
+#include "game/GameEntity.h"
+#include "support/LoopFixture.h"
+#include "ui/LoadingScreenView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ShippedFile(const std::string& reference) {
+    std::ifstream in(fs::path(HEAPFIELD_SOURCE_DIR) / "content" / reference);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A game of two levels whose scenery takes 0.5 s to load, with the shipped
+// loading screen.
+class LoadingScreenTest : public Testing::LoopFixture {
+protected:
+    LoadingScreenTest() {
+        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
+                 (std::string("loading-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
+        Engine::RegisterUiComponents(Registry);
+        Engine::RegisterAnimatorComponent(Registry);
+        Tidewren::RegisterLoadingScreenView(Registry);
+        Engine::RegisterObjectTemplateDecoder(Decoders, Registry);
+        Assets = std::make_unique<Engine::MemoryAssetLoader>(Scheduler, Log, Decoders);
+        Content.LoadingScreenPrefabRef.Path = "ui/loading_screen.json";
+        Content.LevelDataChain.resize(2);
+        for (auto& level : Content.LevelDataChain) level.EnvironmentPrefabRef.Path = "env.json";
+        Assets->AddFile("ui/loading_screen.json", ShippedFile("ui/loading_screen.json"));
+        Assets->AddFile("env.json", R"({"name":"Scenery"})");
+    }
+    ~LoadingScreenTest() override {
+        if (Game) Game->Dispose();
+    }
+
+    void Start() {
+        Game = std::make_unique<Tidewren::GameEntity>(Tidewren::GameEntity::Ctx{
+            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator});
+    }
+    Tidewren::LoadingScreenView* Screen() const {
+        return Ui.Object().GetComponentInChildren<Tidewren::LoadingScreenView>(true);
+    }
+
+    fs::path Folder;
+    Engine::Worker Work{Scheduler};
+    Engine::ComponentRegistry Registry;
+    Engine::AssetDecoders Decoders;
+    // Made once the decoders are registered: the loader keeps a copy of them.
+    std::unique_ptr<Engine::MemoryAssetLoader> Assets;
+    Engine::Scene World{Scheduler};
+    Engine::UiRoot& Ui = Engine::CreateUiRoot(World);
+    Engine::TemplateInstantiator Instantiator{World, Registry, nullptr};
+    Tidewren::ContentProvider Content;
+    std::unique_ptr<Tidewren::GameEntity> Game;
+};
+
+TEST_F(LoadingScreenTest, CoversTheSceneUntilTheLevelHasLoadedAndReturnsOnTheNextLevel) {
+    Assets->SetDelay(0.5);
+    Start();
+    Loop.Advance(0.6);  // the save has loaded, the screen is up, the scenery still loading
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->IsShown());
+    EXPECT_FALSE(Game->CurrentLevel()->IsBuilt());
+    Loop.Advance(0.6);
+    EXPECT_TRUE(Game->CurrentLevel()->IsBuilt());
+    EXPECT_FALSE(Screen()->IsShown()) << "hidden when the level has loaded";
+
+    Tidewren::LoadingScreenView* first = Screen();
+    Game->CurrentLevel()->OnNextLevelButtonClicked().Invoke();
+    EXPECT_TRUE(first->IsShown()) << "back on the next-level press";
+    Loop.Advance(0.35);
+    EXPECT_EQ(Game->LevelIndex(), 1);
+    Loop.Advance(0.6);  // the next level's screen has loaded, its scenery not yet
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->IsShown()) << "the next level's screen covers its build";
+    EXPECT_FALSE(Game->CurrentLevel()->IsBuilt());
+}
+
+TEST_F(LoadingScreenTest, FailedBuildSaysSoAndOffersTheNextLevel) {
+    Assets->ThrowOnLoad("env.json");
+    Start();
+    Loop.RunFrames(3);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_FALSE(Game->CurrentLevel()->IsBuilt());
+    EXPECT_TRUE(Screen()->IsShown());
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "the level could not be built"), 1);
+    auto* hint = Ui.Object().Find("LoadingScreen/Screen/Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Engine::UiLabel>()->Text, Tidewren::LoadingScreenView::FailureText);
+    auto* goOn = Ui.Object().Find("LoadingScreen/Screen/GoOn");
+    ASSERT_NE(goOn, nullptr);
+    EXPECT_TRUE(goOn->IsActiveInHierarchy());
+    goOn->GetComponent<Engine::UiButton>()->Click();
+    Loop.Advance(0.35);
+    EXPECT_EQ(Game->LevelIndex(), 1) << "the game goes on with the next level";
+}
+
+TEST_F(LoadingScreenTest, LevelDisposedWhileItBuildsCreatesNothingMore) {
+    Assets->SetDelay(0.5);
+    Start();
+    Loop.Advance(0.6);  // the screen is up, the scenery on its way
+    ASSERT_NE(Screen(), nullptr);
+    Game->CurrentLevel()->Dispose();
+    Loop.Advance(1.0);
+    EXPECT_EQ(World.Find("Scenery"), nullptr) << "the scenery's load ended with the level";
+    EXPECT_EQ(Screen(), nullptr) << "and the screen went with it";
+    EXPECT_EQ(Assets->LiveHandles(), 0u);
+}
+
+TEST_F(LoadingScreenTest, FiftyLevelChangesKeepTheSceneFlat) {
+    Start();
+    Loop.RunFrames(3);
+    const std::size_t objects = World.LiveObjectCount();
+    for (int i = 0; i < 50; ++i) {
+        Game->CurrentLevel()->OnNextLevelButtonClicked().Invoke();
+        Loop.Advance(0.35);
+        Loop.RunFrames(2);
+        ASSERT_TRUE(Game->CurrentLevel()->IsBuilt());
+        EXPECT_EQ(World.LiveObjectCount(), objects) << "after change " << i;
+    }
+    EXPECT_EQ(Assets->LiveHandles(), 2u) << "the level's screen and scenery only";
+}
+
+}  // namespace
