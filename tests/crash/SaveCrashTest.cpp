@@ -59,9 +59,14 @@ Tidewren::GameSaveData RecordNumber(std::int32_t n) {
     return record;
 }
 
+// A victim tells the check it is in its saving loop, so that every kill
+// lands while it saves, however slowly the process started.
+void SayReady(const std::filesystem::path& folder) { std::fclose(std::fopen((folder / "writer-ready").c_str(), "w")); }
+
 // The control victim: truncates and rewrites the file in place.
 int WriteInPlace(const std::filesystem::path& folder) {
     for (std::int32_t n = 1;; ++n) {
+        if (n == 2) SayReady(folder);
         std::FILE* file = std::fopen((folder / "GameSaveData.sv").c_str(), "w");
         if (file == nullptr) return 1;
         const std::string text = Tidewren::ToSaveJson(RecordNumber(n)).dump() + "\n";
@@ -83,10 +88,11 @@ int Write(const std::filesystem::path& folder) {
         Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*bytes), last, log);
         n = last.LevelIndex;
     }
-    for (;;) {
+    for (bool first = true;; first = false) {
         auto save = store.SaveDataAsync(std::make_shared<Tidewren::GameSaveData>(RecordNumber(++n)));
         loop.RunFrames(1);
         if (!save.IsDone() || !save.Result()) return 1;
+        if (first) SayReady(folder);
     }
 }
 
@@ -115,14 +121,19 @@ int CheckRuns(const char* self, const char* victim, const std::filesystem::path&
     std::filesystem::create_directories(folder);
     std::mt19937 random(seed);
     int loaded = 0;
+    const std::filesystem::path ready = folder / "writer-ready";
     for (int run = 0; run < runs; ++run) {
+        std::filesystem::remove(ready);
         const pid_t child = fork();
         if (child < 0) return 2;
         if (child == 0) {
             execl(self, self, victim, folder.c_str(), static_cast<char*>(nullptr));
             _exit(3);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
+        for (int waited = 0; !std::filesystem::exists(ready) && waited < 10000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
