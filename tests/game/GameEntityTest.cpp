@@ -7,6 +7,7 @@
 #include "game/GameEntity.h"
 #include "save/GameSaveDataJson.h"
 #include "support/LoopFixture.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ struct LevelProbe final : Engine::IDisposable {
 class GameEntityTest : public Testing::LoopFixture {
 protected:
     GameEntityTest() {
-        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
-                 (std::string("game-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = Testing::FreshTestFolder("game");
         Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
         Content.PlayerData.Player.StartCoinsAmount = 25;
         Content.LevelDataChain.resize(3);

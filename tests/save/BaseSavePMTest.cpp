@@ -12,6 +12,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "save/BaseSavePM.h"
 #include "support/LoopFixture.h"
+#include "support/TestFolder.h"
 
 namespace SaveTesting {
 
@@ -63,10 +64,7 @@ using SaveTesting::Store;
 class BaseSavePMTest : public Testing::LoopFixture {
 protected:
     BaseSavePMTest() {
-        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
-                 (std::string("save-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = Testing::FreshTestFolder("save");
         Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
     }
 

@@ -8,6 +8,7 @@
 #include "save/GameSaveDataJson.h"
 #include "save/GameSavePM.h"
 #include "support/LoopFixture.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ using Tidewren::GameSaveData;
 class GameSavePMTest : public Testing::LoopFixture {
 protected:
     GameSavePMTest() {
-        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
-                 (std::string("gamesave-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = Testing::FreshTestFolder("gamesave");
         Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
         Collecting = CollectSaveData.SubscribeWithSkip([this](const std::shared_ptr<GameSaveData>& record) {
             record->Version = "0.3.2";

@@ -14,6 +14,7 @@
 #include "engine/ui/UiRoot.h"
 #include "game/GameEntity.h"
 #include "support/LoopFixture.h"
+#include "support/TestFolder.h"
 #include "ui/LoadingScreenView.h"
 
 namespace {
@@ -32,10 +33,7 @@ std::string ShippedFile(const std::string& reference) {
 class LoadingScreenTest : public Testing::LoopFixture {
 protected:
     LoadingScreenTest() {
-        Folder = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
-                 (std::string("loading-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = Testing::FreshTestFolder("loading");
         Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
         Engine::RegisterUiComponents(Registry);
         Engine::RegisterAnimatorComponent(Registry);

@@ -10,6 +10,7 @@
 #include "engine/assets/StandardDecoders.h"
 #include "engine/async/Task.h"
 #include "support/LoopFixture.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class AssetLoaderTest : public Testing::LoopFixture {
 protected:
     AssetLoaderTest() {
-        // One folder per test: ctest runs tests in parallel processes.
-        Root = fs::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" /
-               (std::string("assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Root);
+        Root = Testing::FreshTestFolder("assets");
         fs::create_directories(Root / "content" / "levels");
         Write(Root / "content" / "levels" / "one.json", R"({"zones": [1, 2]})");
         Write(Root / "content" / "bad.json", R"({"zones": [1, )");
