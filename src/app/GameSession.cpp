@@ -37,8 +37,6 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     RegisterSessionComponents(_components, _physics, _tweens);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
-    _ui = Engine::BuildDemoUi(*_scene);
-    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens, *_ui.Joystick);
 }
 
 void GameSession::ProcessInput(glm::vec2 screenSize) {
@@ -54,6 +52,8 @@ void GameSession::RequireValidContent(const std::filesystem::path& contentFolder
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     RequireValidContent(contentFolder);
     _content = Tidewren::LoadContentFolder(contentFolder);
+    _ui = Engine::BuildDemoUi(*_scene);
+    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens, *_ui.Joystick);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
     Engine::RegisterObjectTemplateDecoder(decoders, _components);

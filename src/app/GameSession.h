@@ -66,8 +66,9 @@ public:
     // ContentRefused with one line per fault.
     void RequireValidContent(const std::filesystem::path& contentFolder) const;
 
-    // Loads the catalog from `contentFolder` (checked first) and starts the
-    // game on the scene's entry point.
+    // Loads the catalog from `contentFolder` (checked first), builds the UI
+    // and the showcase, and starts the game on the scene's entry point. A
+    // session that only checks content never calls it. Input and Ui() need it.
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
     // The running game, or null before StartGame.
     Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
