@@ -2,23 +2,20 @@
 
 #include <filesystem>
 
-#include "engine/animation/AnimatorComponent.h"
+#include "app/SessionComponents.h"
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/core/CaptureLog.h"
 #include "engine/loop/MainLoop.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/haptics/RecordingHaptics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 #include "engine/tween/TweenRunner.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiRoot.h"
 #include "game/GameEntity.h"
 #include "game/content/ContentLoading.h"
-#include "level/environment/InteractivePlaneView.h"
-#include "ui/LoadingScreenView.h"
 
 namespace {
 
@@ -35,11 +32,8 @@ void BM_BuildLevel(benchmark::State& state) {
     Engine::Random random(1);
     Engine::TweenRunner tweens(loop.GetScheduler(), random);
     Engine::ComponentRegistry registry;
-    Engine::RegisterAnimatorComponent(registry);
-    Engine::RegisterPhysicsComponents(registry, physics);
-    Engine::RegisterUiComponents(registry);
-    Tidewren::RegisterInteractivePlane(registry, tweens);
-    Tidewren::RegisterLoadingScreenView(registry);
+    Heapfield::RegisterSessionComponents(registry, physics, tweens);
+    Engine::RecordingHaptics haptics(loop.Time());
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
     Engine::RegisterObjectTemplateDecoder(decoders, registry);
@@ -53,7 +47,7 @@ void BM_BuildLevel(benchmark::State& state) {
         Engine::UiRoot& ui = Engine::CreateUiRoot(scene);
         Engine::TemplateInstantiator instantiator(scene, registry, &physics);
         Tidewren::GameEntity game({&ui, &catalog, &loop.GetScheduler(), &worker, folder, &log, "0.3.2", &assets,
-                                   &instantiator});
+                                   &instantiator, &tweens, &haptics});
         loop.RunFrames(3);
         for (auto _ : state) {
             game.CurrentLevel()->OnNextLevelButtonClicked().Invoke();

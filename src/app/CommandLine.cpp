@@ -29,6 +29,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* inputScriptOption = app.add_option("--input-script", inputScript,
                                              "Feed the touches and keys of this JSON script to a headless run")
                                   ->check(CLI::ExistingFile);
+    std::string record;
+    auto* recordOption = app.add_option("--record", record,
+                                        "Write the stick and the clicks of the run to this file, a JSON line a change");
+    std::string replay;
+    auto* replayOption = app.add_option("--replay", replay,
+                                        "Play a file written by --record back instead of the touches")
+                             ->excludes(inputScriptOption);
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
@@ -52,6 +59,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;
+    if (recordOption->count() > 0) options.Record = record;
+    if (replayOption->count() > 0) options.Replay = replay;
     options.ContentDir = contentDir;
     if (checkContentOption->count() > 0) {
         options.CheckContent = checkContent.empty() ? options.ContentDir : std::filesystem::path(checkContent);

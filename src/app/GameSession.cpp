@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include "app/SessionComponents.h"
-#include "app/Showcase.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
@@ -29,19 +28,20 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
       _physics(log),
       _random(options.Seed),
       _tweens(_loop.GetScheduler(), _random),
+      _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
     _physics.AttachTo(_loop);
-    RegisterSessionComponents(_components, _physics, _tweens);
+    RegisterSessionComponents(_components, _physics, _tweens, nullptr, &_routes);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
 }
 
 void GameSession::ProcessInput(glm::vec2 screenSize) {
-    _ui.Root->SetScreenSize(screenSize);
-    _ui.Root->ProcessInput(_input);
+    _uiRoot->SetScreenSize(screenSize);
+    _uiRoot->ProcessInput(_input);
 }
 
 void GameSession::RequireValidContent(const std::filesystem::path& contentFolder) const {
@@ -52,8 +52,7 @@ void GameSession::RequireValidContent(const std::filesystem::path& contentFolder
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     RequireValidContent(contentFolder);
     _content = Tidewren::LoadContentFolder(contentFolder);
-    _ui = Engine::BuildDemoUi(*_scene);
-    BuildShowcase(*_scene, _loop.GetScheduler(), _tweens, *_ui.Joystick);
+    _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
     Engine::RegisterObjectTemplateDecoder(decoders, _components);
@@ -62,8 +61,9 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     _instantiator = std::make_unique<Engine::TemplateInstantiator>(*_scene, _components, &_physics);
     auto& entry = _scene->CreateObject("EntryPoint");
     _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(
-        Tidewren::GameEntity::Ctx{_ui.Root, &_content, &_loop.GetScheduler(), &_worker, _dataFolder,
-                                  &_loop.GetScheduler().Log(), appVersion, _assets.get(), _instantiator.get()});
+        Tidewren::GameEntity::Ctx{_uiRoot, &_content, &_loop.GetScheduler(), &_worker, _dataFolder,
+                                  &_loop.GetScheduler().Log(), appVersion, _assets.get(), _instantiator.get(),
+                                  &_tweens, _haptics.get()});
 }
 
 }  // namespace Heapfield

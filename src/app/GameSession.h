@@ -14,7 +14,8 @@
 #include "engine/haptics/IHaptics.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
-#include "engine/ui/UiDemo.h"
+#include "engine/input/InputRoutes.h"
+#include "engine/ui/UiRoot.h"
 #include "game/EntryPoint.h"
 #include "game/content/ContentProvider.h"
 #include "engine/loop/MainLoop.h"
@@ -28,9 +29,9 @@ namespace Heapfield {
 
 // Everything one run of the game holds, the same with a window or headless:
 // the loop and the engine services in the frame (worker, physics, tweens),
-// the one random generator (--seed), the component registry of templates,
-// haptics, and the scene. Members go in reverse order: the scene first, the
-// loop last.
+// the one random generator (--seed), the input routes, the component
+// registry of templates, haptics, and the scene. Members go in reverse
+// order: the scene first, the loop last.
 // Content that the checker refused: one line per fault, "file: field: message".
 class ContentRefused : public std::runtime_error {
 public:
@@ -57,7 +58,10 @@ public:
     Engine::IHaptics& Haptics() { return *_haptics; }
     // This frame's touches, clicks and keys (filled in phase 1).
     Engine::InputQueue& Input() { return _input; }
-    Engine::UiRoot& Ui() { return *_ui.Root; }
+    // Where the stick and the clicks of template-made joysticks and buttons
+    // are watched and driven (recording, replay, the autoplayer).
+    Engine::InputRoutes& Routes() { return _routes; }
+    Engine::UiRoot& Ui() { return *_uiRoot; }
     // Hands this frame's input to the UI: buttons first, then the joystick.
     void ProcessInput(glm::vec2 screenSize);
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
@@ -67,7 +71,7 @@ public:
     void RequireValidContent(const std::filesystem::path& contentFolder) const;
 
     // Loads the catalog from `contentFolder` (checked first), builds the UI
-    // and the showcase, and starts the game on the scene's entry point. A
+    // and starts the game on the scene's entry point. A
     // session that only checks content never calls it. Input and Ui() need it.
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
     // The running game, or null before StartGame.
@@ -79,11 +83,13 @@ private:
     Engine::PhysicsWorld _physics;
     Engine::Random _random;
     Engine::TweenRunner _tweens;
+    // Before the registry and the scene: what they make refers to it.
+    Engine::InputRoutes _routes;
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::InputQueue _input;
-    Engine::DemoUi _ui;
+    Engine::UiRoot* _uiRoot = nullptr;
     Tidewren::ContentProvider _content;
     std::unique_ptr<Engine::FileAssetLoader> _assets;
     std::unique_ptr<Engine::TemplateInstantiator> _instantiator;

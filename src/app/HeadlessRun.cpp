@@ -5,10 +5,12 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/RecordAndReplay.h"
 #include "app/ScreenCapture.h"
 #include "game/content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Heapfield {
 
@@ -28,6 +30,10 @@ nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOption
             resources[std::string(Tidewren::ResourceTypeName(type))] = amount;
         }
         summary["resources"] = std::move(resources);
+        const Tidewren::LevelEntity* level = game->CurrentLevel();
+        if (const Engine::SceneObject* player = level ? level->PlayerTransform().Value().Get() : nullptr) {
+            summary["player"] = {{"x", player->Position().x}, {"z", player->Position().z}};
+        }
     }
     return summary;
 }
@@ -39,10 +45,13 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     Engine::MainLoop& loop = session.Loop();
     Engine::InputScript script;
     if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
-    loop.Hooks().PollInput = [&session, &script, &loop] {
+    RecordAndReplay recordAndReplay(options, session);
+    loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay] {
         session.Input().Clear();
         script.PushFrame(loop.Time().FrameCount, session.Input());
+        recordAndReplay.BeforeUi(session.Input());
         session.ProcessInput(glm::vec2(540.0f, 960.0f));
+        recordAndReplay.AfterUi();
     };
     std::unique_ptr<ScreenCapture> capture;
     if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
@@ -69,6 +78,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     const auto& time = loop.Time();
     log.Info("Quit after " + std::to_string(time.FrameCount) + " frames");
     int exitCode = 0;
+    if (!recordAndReplay.Finish(log)) exitCode = 1;
     if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;
     if (options.Summary) summaryOut << RunSummary(app, options, time, session.Game()).dump() << std::endl;
     return {exitCode};

@@ -18,6 +18,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> Screenshot;
     // Touches, clicks and keys fed to a headless run at given frames.
     std::optional<std::filesystem::path> InputScript;
+    // Write the run's stick and clicks as timeline lines to this file.
+    std::optional<std::filesystem::path> Record;
+    // Play this timeline back instead of the player's touches.
+    std::optional<std::filesystem::path> Replay;
     bool Summary = false;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.

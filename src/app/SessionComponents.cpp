@@ -3,20 +3,31 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "level/camera/CameraView.h"
 #include "level/environment/InteractivePlaneView.h"
+#include "level/input/InputReaderView.h"
+#include "level/player/PlayerAnimatorView.h"
+#include "level/player/PlayerView.h"
 #include "ui/LoadingScreenView.h"
 
 namespace Heapfield {
 
 void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
-                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites) {
+                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites,
+                               Engine::InputRoutes* routes) {
     Engine::RegisterAnimatorComponent(registry);
     Engine::RegisterPhysicsComponents(registry, physics);
-    Engine::RegisterUiComponents(registry, sprites);
+    Engine::RegisterUiComponents(registry, sprites, routes);
     Engine::RegisterCameraComponents(registry);
     Tidewren::RegisterInteractivePlane(registry, tweens);
     Tidewren::RegisterLoadingScreenView(registry);
+    Engine::RegisterRenderComponents(registry);
+    Tidewren::RegisterCameraView(registry);
+    Tidewren::RegisterInputReaderView(registry);
+    Tidewren::RegisterPlayerView(registry);
+    Tidewren::RegisterPlayerAnimatorView(registry);
 }
 
 }  // namespace Heapfield

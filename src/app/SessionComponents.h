@@ -2,6 +2,7 @@
 
 namespace Engine {
 class ComponentRegistry;
+class InputRoutes;
 class PhysicsWorld;
 class SpriteLibrary;
 class TweenRunner;
@@ -11,7 +12,9 @@ namespace Heapfield {
 
 // Every component a game session offers to templates, engine and game alike:
 // the one list the content checker validates component names against.
+// Template-made joysticks and buttons take part in `routes`.
 void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
-                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites = nullptr);
+                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites = nullptr,
+                               Engine::InputRoutes* routes = nullptr);
 
 }  // namespace Heapfield

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/RecordAndReplay.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Window.h"
@@ -58,9 +59,12 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     FrameMeter meter;
 
     loop.SetRenderEveryFrame(true);
+    RecordAndReplay recordAndReplay(options, session);
     loop.Hooks().PollInput = [&] {
         window->PollEvents(loop, &input);
+        recordAndReplay.BeforeUi(input);
         session.ProcessInput(window->WindowSize());
+        recordAndReplay.AfterUi();
         for (const auto& event : input.Events()) {
             if (event.Type == Engine::InputEvent::Kind::KeyDown && event.Key == "F3") showStats = !showStats;
         }
@@ -91,7 +95,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.Quit();
     loop.Hooks() = {};
 
-    int exitCode = 0;
+    int exitCode = recordAndReplay.Finish(log) ? 0 : 1;
     if (options.Screenshot && lastFrame) {
         try {
             Engine::WritePng(*lastFrame, *options.Screenshot);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
+#include "app/RecordAndReplay.h"
 #include "app/WindowRun.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/SpdLog.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
         const auto stop = [] { return stopSignal != 0; };
         if (mode == Heapfield::DisplayMode::Window) return Heapfield::RunWindow(options, app, *log, std::cout, stop).ExitCode;
         return Heapfield::RunHeadless(options, app, *log, std::cout, stop).ExitCode;
+    } catch (const Heapfield::InputFileError& error) {
+        // As with a bad option: a file named on the command line is unusable.
+        std::cerr << "heapfield: " << error.what() << '\n';
+        return Heapfield::UsageExitCode;
     } catch (const Heapfield::ContentRefused& refused) {
         // Bad content is refused with its faults instead of crashing the game.
         for (const auto& line : refused.Lines()) log->Error(line);

@@ -34,6 +34,9 @@ public:
         std::string AppVersion;
         Engine::IAssetLoader* Assets;
         Engine::TemplateInstantiator* Instantiator;
+        // Null: no tweened pop-ups, no haptics (tests that need neither).
+        Engine::TweenRunner* Tweens;
+        Engine::IHaptics* Haptics;
     };
 
     explicit GameEntity(Ctx ctx);

@@ -52,9 +52,15 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
             _onNextLevelButtonClicked, _onLevelLoaded, _onNextLevelButtonClicked, _ctx.Content, _ctx.UiRoot,
             _ctx.Assets, _ctx.Instantiator});
         co_await loadingScreen->InitializeAsync();
+        _camera = CreateCamera();
+        co_await _camera->InitializeAsync();
         auto* environment = AddForDisposal<EnvironmentEntity>(
             EnvironmentEntity::Ctx{&_ctx.LevelConfigData, _ctx.Assets, _ctx.Instantiator});
         co_await environment->InitializeAsync();
+        _inputReader = CreateInputReader();
+        co_await _inputReader->InitializeAsync();
+        _player = CreatePlayer();
+        co_await _player->InitializeAsync();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -63,6 +69,23 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         // The way forward: the loading screen says so and offers the next level.
         if (loadingScreen != nullptr && loadingScreen->View() != nullptr) loadingScreen->View()->ShowFailure();
     }
+}
+
+CameraEntity* LevelEntity::CreateCamera() {
+    return AddForDisposal<CameraEntity>(
+        CameraEntity::Ctx{_playerTransform, _ctx.Content, _ctx.Assets, _ctx.Instantiator});
+}
+
+InputReaderEntity* LevelEntity::CreateInputReader() {
+    return AddForDisposal<InputReaderEntity>(
+        InputReaderEntity::Ctx{_joystickInput, _ctx.Content, _ctx.UiRoot, _ctx.Assets, _ctx.Instantiator});
+}
+
+PlayerEntity* LevelEntity::CreatePlayer() {
+    return AddForDisposal<PlayerEntity>(PlayerEntity::Ctx{
+        _joystickInput, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _levelState, _playerTransform,
+        _ctx.ResourcesAmount, _ctx.PlayerData.Player, &_ctx.PlayerData, _ctx.Content, _ctx.GameSaveData, _ctx.Assets,
+        _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics});
 }
 
 void LevelEntity::Initialize() {

@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/assets/IAssetLoader.h"
+#include "engine/haptics/IHaptics.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/core/ILog.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/loop/Scheduler.h"
@@ -25,6 +27,9 @@
 #include "game/content/ISavableDataProvider.h"
 #include "game/content/LevelState.h"
 #include "game/content/ReceivedResourcesInfo.h"
+#include "level/camera/CameraEntity.h"
+#include "level/input/InputReaderEntity.h"
+#include "level/player/PlayerEntity.h"
 
 namespace Engine {
 class UiRoot;
@@ -53,6 +58,9 @@ public:
         Engine::ILog* Log;
         Engine::IAssetLoader* Assets;
         Engine::TemplateInstantiator* Instantiator;
+        // Null: no tweened pop-ups, no haptics (tests that need neither).
+        Engine::TweenRunner* Tweens;
+        Engine::IHaptics* Haptics;
     };
 
     explicit LevelEntity(Ctx ctx);
@@ -66,11 +74,20 @@ public:
     Tools::ReactiveTrigger& OnPlayerApproachedShip() { return *_onPlayerApproachedShip; }
     Tools::ReactiveTrigger& OnShowChestPopup() { return *_onShowChestPopup; }
     Tools::ReactiveTrigger& OnHideChestPopup() { return *_onHideChestPopup; }
+    const Engine::ReactiveProperty<Engine::ObjectHandle>& PlayerTransform() const { return *_playerTransform; }
+    Engine::ReactiveProperty<glm::vec2>& JoystickInput() { return *_joystickInput; }
+    // The parts built so far (null before their step).
+    CameraEntity* Camera() const { return _camera; }
+    InputReaderEntity* InputReader() const { return _inputReader; }
+    PlayerEntity* Player() const { return _player; }
     bool IsBuilt() const { return _built; }
 
 private:
     Engine::Task<void> BuildLevelAsync();
     void CreateLevelPM();
+    CameraEntity* CreateCamera();
+    InputReaderEntity* CreateInputReader();
+    PlayerEntity* CreatePlayer();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -97,6 +114,9 @@ private:
     Tools::ReactiveTrigger* _onHideChestPopup;
 
     LevelPM* _levelPM = nullptr;
+    CameraEntity* _camera = nullptr;
+    InputReaderEntity* _inputReader = nullptr;
+    PlayerEntity* _player = nullptr;
     bool _built = false;
 };
 

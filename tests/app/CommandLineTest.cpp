@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -56,6 +58,39 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << args[0];
         EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
     }
+}
+
+TEST(CommandLineTest, RecordGoesWithAScriptOrAReplayAndAReplayExcludesAScript) {
+    const std::string script = (Testing::FreshTestFolder("command-line") / "script.json").string();
+    std::ofstream(script) << R"({"events": []})";
+    struct Case {
+        std::vector<const char*> Args;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {{"--record", "run.jsonl"}, true},
+        {{"--replay", "run.jsonl"}, true},
+        {{"--input-script", script.c_str(), "--record", "run.jsonl"}, true},
+        {{"--replay", "run.jsonl", "--record", "again.jsonl"}, true},
+        {{"--replay", "run.jsonl", "--input-script", script.c_str()}, false},
+        {{"--record"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string errors;
+        const auto parsed = Parse(c.Args, &errors);
+        EXPECT_EQ(parsed.Options.has_value(), c.Accepted) << c.Args.size() << " arguments from " << c.Args[0];
+        if (!c.Accepted) {
+            EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << errors;
+        }
+    }
+    const auto both = Parse({"--replay", "in.jsonl", "--record", "out.jsonl"});
+    ASSERT_TRUE(both.Options);
+    EXPECT_EQ(both.Options->Replay, std::filesystem::path("in.jsonl"));
+    EXPECT_EQ(both.Options->Record, std::filesystem::path("out.jsonl"));
+    const auto neither = Parse({});
+    ASSERT_TRUE(neither.Options);
+    EXPECT_FALSE(neither.Options->Replay);
+    EXPECT_FALSE(neither.Options->Record);
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {

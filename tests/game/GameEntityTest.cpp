@@ -35,8 +35,17 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(
-            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr});
-        Loop.RunFrames(2);
+            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr});
+        RunUntilTheLevelIsBuilt();
+    }
+
+    // A level's parts load one after another, each on a later turn of the
+    // loop; bounded, so that a build that never ends fails the test.
+    void RunUntilTheLevelIsBuilt() {
+        for (int frame = 0; frame < 60; ++frame) {
+            Loop.RunFrames(1);
+            if (Game->CurrentLevel() != nullptr && Game->CurrentLevel()->IsBuilt()) return;
+        }
     }
 
     void ProbeLevel() { Game->CurrentLevel()->AddForDisposal<LevelProbe>(LiveLevels); }
@@ -45,7 +54,7 @@ protected:
         Game->CurrentLevel()->OnPlayerApproachedShip().Invoke();
         Game->CurrentLevel()->OnNextLevelButtonClicked().Invoke();
         Loop.Advance(0.4);
-        Loop.RunFrames(1);
+        RunUntilTheLevelIsBuilt();
     }
 
     fs::path Folder;
@@ -98,8 +107,10 @@ TEST_F(GameEntityTest, DamagedSaveStartsTheGameAsIfThereWereNone) {
 TEST_F(GameEntityTest, TheLevelChangeSaveCarriesTheNewIndex) {
     Start();
     FinishLevel();
+    const auto text = Engine::ReadWholeFile(Folder / "GameSaveData.sv");
+    ASSERT_TRUE(text.has_value());
     Tidewren::GameSaveData saved;
-    Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(Folder / "GameSaveData.sv")), saved, Log);
+    Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*text), saved, Log);
     EXPECT_EQ(saved.LevelIndex, 1);
 }
 
@@ -150,7 +161,7 @@ TEST_F(GameEntityTest, FiftyLevelChangesKeepOneLevelAlive) {
 
 TEST_F(GameEntityTest, GameDisposedWhileTheSaveLoadsCreatesNothing) {
     Game = std::make_unique<Tidewren::GameEntity>(
-        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr});
+        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr});
     Game->Dispose();
     Loop.RunFrames(3);
     EXPECT_FALSE(Game->IsBuilt());

@@ -14,6 +14,7 @@
 #include "engine/ui/UiRoot.h"
 #include "game/GameEntity.h"
 #include "support/LoopFixture.h"
+#include "support/ShippedContent.h"
 #include "support/TestFolder.h"
 #include "ui/LoadingScreenView.h"
 
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ShippedFile(const std::string& reference) {
-    std::ifstream in(fs::path(HEAPFIELD_SOURCE_DIR) / "content" / reference);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Testing::ShippedFile;
 
 // A game of two levels whose scenery takes 0.5 s to load, with the shipped
 // loading screen.
@@ -52,7 +48,14 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(Tidewren::GameEntity::Ctx{
-            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator});
+            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator, nullptr, nullptr});
+    }
+    // Bounded, so that a build that never ends fails the test.
+    void RunUntilTheLevelIsBuilt() {
+        for (int frame = 0; frame < 60; ++frame) {
+            if (Game->CurrentLevel() != nullptr && Game->CurrentLevel()->IsBuilt()) return;
+            Loop.RunFrames(1);
+        }
     }
     Tidewren::LoadingScreenView* Screen() const {
         return Ui.Object().GetComponentInChildren<Tidewren::LoadingScreenView>(true);
@@ -77,8 +80,12 @@ TEST_F(LoadingScreenTest, CoversTheSceneUntilTheLevelHasLoadedAndReturnsOnTheNex
     Loop.Advance(0.6);  // the save has loaded, the screen is up, the scenery still loading
     ASSERT_NE(Screen(), nullptr);
     EXPECT_TRUE(Screen()->IsShown());
-    EXPECT_FALSE(Game->CurrentLevel()->IsBuilt());
-    Loop.Advance(0.6);
+    // The level's parts load one after another, half a second each; the
+    // screen covers all of it.
+    while (!Game->CurrentLevel()->IsBuilt() && Loop.Time().TimeSeconds() < 10.0) {
+        ASSERT_TRUE(Screen()->IsShown()) << "at " << Loop.Time().TimeSeconds() << " s";
+        Loop.RunFrames(1);
+    }
     EXPECT_TRUE(Game->CurrentLevel()->IsBuilt());
     EXPECT_FALSE(Screen()->IsShown()) << "hidden when the level has loaded";
 
@@ -126,12 +133,12 @@ TEST_F(LoadingScreenTest, LevelDisposedWhileItBuildsCreatesNothingMore) {
 
 TEST_F(LoadingScreenTest, FiftyLevelChangesKeepTheSceneFlat) {
     Start();
-    Loop.RunFrames(3);
+    RunUntilTheLevelIsBuilt();
     const std::size_t objects = World.LiveObjectCount();
     for (int i = 0; i < 50; ++i) {
         Game->CurrentLevel()->OnNextLevelButtonClicked().Invoke();
         Loop.Advance(0.35);
-        Loop.RunFrames(2);
+        RunUntilTheLevelIsBuilt();
         ASSERT_TRUE(Game->CurrentLevel()->IsBuilt());
         EXPECT_EQ(World.LiveObjectCount(), objects) << "after change " << i;
     }

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/InputRoutes.h"
 #include "engine/render/DrawList2D.h"
 
 namespace Engine {
@@ -53,11 +54,18 @@ glm::vec2 FloatingJoystick::KeyDirection() const {
     return length > 0.0f ? direction / length : glm::vec2(0.0f);
 }
 
+std::optional<glm::vec2> FloatingJoystick::Override() const {
+    return _routes != nullptr ? _routes->StickOverride() : std::nullopt;
+}
+
 glm::vec2 FloatingJoystick::Direction() const {
     if (!IsLive()) return glm::vec2(0.0f);
+    if (const auto direction = Override()) return ApplyAxes(*direction);
     if (_pointer) return TouchDirection();
     return _settings.Keys ? KeyDirection() : glm::vec2(0.0f);
 }
+
+bool FloatingJoystick::IsTouched() const { return _pointer.has_value() && !Override(); }
 
 glm::vec2 FloatingJoystick::KnobPosition() const {
     if (!_pointer) return _origin;
@@ -67,7 +75,19 @@ glm::vec2 FloatingJoystick::KnobPosition() const {
     return length > range && length > 0.0f ? _origin + offset * (range / length) : _finger;
 }
 
-void FloatingJoystick::Draw(DrawList2D& out, const UiPlacement& /*placement*/) {
+void FloatingJoystick::Draw(DrawList2D& out, const UiPlacement& placement) {
+    if (const auto direction = Override()) {
+        const glm::vec2 deflection = ApplyAxes(*direction);
+        if (deflection == glm::vec2(0.0f)) return;
+        const float scale = std::min(std::abs(placement.Scale.x), std::abs(placement.Scale.y));
+        // Where a thumb rests on a phone held upright: mid-width, three quarters down.
+        const UiRect& area = placement.Screen;
+        const glm::vec2 rest(area.Center().x, area.Min.y + 0.75f * area.Size().y);
+        const glm::vec2 knob = rest + glm::vec2(deflection.x, -deflection.y) * (_settings.Range * scale);
+        Disc(out, rest, _settings.BaseSize * scale, _settings.BaseColor);
+        Disc(out, knob, _settings.KnobSize * scale, _settings.KnobColor);
+        return;
+    }
     if (!_pointer) return;
     Disc(out, _origin, _settings.BaseSize * _pixelScale, _settings.BaseColor);
     Disc(out, KnobPosition(), _settings.KnobSize * _pixelScale, _settings.KnobColor);
@@ -96,7 +116,12 @@ void FloatingJoystick::OnKey(std::string_view key, bool down) {
     _heldKeys = down ? static_cast<std::uint8_t>(_heldKeys | bit) : static_cast<std::uint8_t>(_heldKeys & ~bit);
 }
 
+void FloatingJoystick::OnEnable() {
+    if (_routes != nullptr) _routes->JoystickLive(*this);
+}
+
 void FloatingJoystick::OnDisable() {
+    if (_routes != nullptr) _routes->JoystickGone(*this);
     _pointer.reset();
     _heldKeys = 0;
 }

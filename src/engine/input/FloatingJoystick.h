@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class InputRoutes;
+
 enum class JoystickAxes { Both, Horizontal, Vertical };
 
 // Settings of the floating joystick; sizes in canvas units (reference
@@ -42,17 +44,26 @@ struct JoystickSettings {
 // takes precedence over keys. One finger at a time steers; others are
 // ignored until it lifts. Losing its object (deactivated, destroyed) drops
 // touch and keys.
+//
+// Made with routes, it is one of their live joysticks while it is live, and
+// their stick override, while set, is its direction (see InputRoutes). Touch
+// and keys are still followed then but neither steer nor show: with a
+// non-zero override the base rests in the lower middle of the area, the knob
+// deflected by the override, so a watched replay shows the stick; with a
+// zero override nothing is drawn. `routes` must outlive the joystick.
 class FloatingJoystick final : public UiElement {
 public:
-    explicit FloatingJoystick(JoystickSettings settings = {}) : _settings(settings) {}
+    explicit FloatingJoystick(JoystickSettings settings = {}, InputRoutes* routes = nullptr)
+        : _settings(settings), _routes(routes) {}
 
     const JoystickSettings& Settings() const { return _settings; }
     void SetSettings(const JoystickSettings& settings) { _settings = settings; }
 
     glm::vec2 Direction() const;
-    // Whether the base is shown: a touch is steering it.
-    bool IsTouched() const { return _pointer.has_value(); }
-    // Where the touch began and where the knob is drawn, in window units.
+    // Whether a touch is steering it (never while overridden).
+    bool IsTouched() const;
+    // Where the touch began and where its knob is drawn, in window units
+    // (an overridden stick is drawn elsewhere, see above).
     glm::vec2 Origin() const { return _origin; }
     glm::vec2 KnobPosition() const;
 
@@ -66,14 +77,17 @@ protected:
     void OnPointerUp(std::int64_t pointer, glm::vec2 position, bool over) override;
     void OnPointerCancel(std::int64_t pointer) override;
     void OnKey(std::string_view key, bool down) override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
+    std::optional<glm::vec2> Override() const;
     glm::vec2 TouchDirection() const;
     glm::vec2 KeyDirection() const;
     glm::vec2 ApplyAxes(glm::vec2 direction) const;
 
     JoystickSettings _settings;
+    InputRoutes* _routes;
     std::optional<std::int64_t> _pointer;
     glm::vec2 _origin{0.0f};
     glm::vec2 _finger{0.0f};

@@ -180,7 +180,7 @@ struct Renderer::Impl {
         } else {
             UnitBatches[static_cast<int>(shape)].push_back(instance);
         }
-        if (desc.Shape != MeshShape::Plane) AddShadow(object, desc, scale, alpha);
+        if (desc.Shape != MeshShape::Plane && desc.CastsShadow) AddShadow(object, desc, scale, alpha);
     }
 
     // A soft blob on the ground where the light would drop the object's

@@ -34,4 +34,10 @@ Component& ComponentRegistry::Create(std::string_view name, SceneObject& object,
     return Find(name).Create(object, parameters);
 }
 
+void RequireNoParameters(const nlohmann::ordered_json& parameters) {
+    if (parameters.is_null()) return;
+    if (!parameters.is_object()) throw ComponentParameterError("", "expected an object");
+    if (!parameters.empty()) throw ComponentParameterError(parameters.begin().key(), "unknown parameter");
+}
+
 }  // namespace Engine

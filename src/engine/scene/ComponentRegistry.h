@@ -60,4 +60,21 @@ private:
     std::map<std::string, Type, std::less<>> _types;
 };
 
+// Refuses every parameter: for components that take none.
+void RequireNoParameters(const nlohmann::ordered_json& parameters);
+
+// Registers `name` for a component T made with no arguments and no
+// parameters (a view that finds what it needs on its object).
+template <class T>
+void RegisterWithoutParameters(ComponentRegistry& registry, std::string name) {
+    registry.Register(
+        std::move(name),
+        // Generic, so that it is compiled where SceneObject is complete.
+        [](auto& object, const nlohmann::ordered_json& parameters) -> Component& {
+            RequireNoParameters(parameters);
+            return object.template AddComponent<T>();
+        },
+        RequireNoParameters);
+}
+
 }  // namespace Engine

@@ -19,6 +19,8 @@ struct MeshDesc {
     float Radius = 0.5f;
     float Height = 1.0f;
     Rgb Color;
+    // A blob shadow under it (parts of a figure leave it to one part).
+    bool CastsShadow = true;
     bool operator==(const MeshDesc&) const = default;
 };
 

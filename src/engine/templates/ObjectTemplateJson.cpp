@@ -148,19 +148,19 @@ private:
         const std::string what = "a " + shape + " mesh";
         if (shape == "box" || shape == "plane") {
             mesh.Shape = shape == "box" ? MeshShape::Box : MeshShape::Plane;
-            Known(json, path, {"shape", "size", "color"});
+            Known(json, path, {"shape", "size", "color", "shadow"});
             const std::size_t count = shape == "box" ? 3 : 2;
             mesh.Size = PositiveVector(Required(json, path, "size", what), Field(path, "size"), count);
             if (shape == "plane") mesh.Size.y = 0.0f;
         } else if (shape == "sphere") {
             mesh.Shape = MeshShape::Sphere;
-            Known(json, path, {"shape", "radius", "color"});
+            Known(json, path, {"shape", "radius", "color", "shadow"});
             mesh.Radius = Positive(Required(json, path, "radius", what), Field(path, "radius"));
         } else if (shape == "cylinder" || shape == "cone" || shape == "capsule") {
             mesh.Shape = shape == "cylinder" ? MeshShape::Cylinder
                          : shape == "cone"   ? MeshShape::Cone
                                              : MeshShape::Capsule;
-            Known(json, path, {"shape", "radius", "height", "color"});
+            Known(json, path, {"shape", "radius", "height", "color", "shadow"});
             mesh.Radius = Positive(Required(json, path, "radius", what), Field(path, "radius"));
             mesh.Height = Positive(Required(json, path, "height", what), Field(path, "height"));
             if (mesh.Shape == MeshShape::Capsule && mesh.Height < 2.0f * mesh.Radius) {
@@ -174,6 +174,10 @@ private:
             const auto parsed = color.is_string() ? ParseRgb(color.get<std::string>()) : std::nullopt;
             if (!parsed) Fail(Field(path, "color"), "expected a colour as \"#RRGGBB\"");
             mesh.Color = *parsed;
+        }
+        if (json.contains("shadow")) {
+            if (!json["shadow"].is_boolean()) Fail(Field(path, "shadow"), "expected true or false");
+            mesh.CastsShadow = json["shadow"].get<bool>();
         }
         return mesh;
     }
@@ -269,6 +273,7 @@ Json WriteMesh(const MeshDesc& mesh) {
             break;
     }
     json["color"] = FormatRgb(mesh.Color);
+    if (!mesh.CastsShadow) json["shadow"] = false;
     return json;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/ui/UiButton.h"
 
+#include <string>
+
+#include "engine/input/InputRoutes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -16,6 +19,11 @@ void UiButton::RemoveAllListeners() { _listeners.reset(); }
 void UiButton::Click() {
     if (!IsLive() || !Interactable) return;
     ++_clicks;
+    if (_routes != nullptr) {
+        // A copy: a listener may rename the object.
+        const std::string name = Object().Name();
+        _routes->ButtonClicked(name);
+    }
     // Held here: a listener may destroy the button or drop the listeners.
     if (const auto listeners = _listeners) listeners->Dispatch();
 }

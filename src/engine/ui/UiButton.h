@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class InputRoutes;
+
 // A tappable control. A press begins when a pointer goes down on it and no
 // control drawn above it takes the pointer; the click comes when that pointer
 // is released still over the button. Only a button that is live,
@@ -23,8 +25,13 @@ namespace Engine {
 // during a click first hears the next one. They all end when the button's
 // object is destroyed (their subscriptions go inactive) or on
 // RemoveAllListeners.
+//
+// Made with routes, it reports each of its clicks to them (InputRoutes::
+// OnClick) before its own listeners hear it; `routes` must outlive it.
 class UiButton final : public UiElement {
 public:
+    explicit UiButton(InputRoutes* routes = nullptr) : _routes(routes) {}
+
     bool Interactable = true;
 
     Subscription AddClickListener(std::function<void()> listener);
@@ -49,6 +56,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    InputRoutes* _routes;
     std::shared_ptr<CallbackList<>> _listeners;
     std::optional<std::int64_t> _pressedBy;
     std::uint64_t _clicks = 0;

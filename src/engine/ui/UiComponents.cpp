@@ -123,7 +123,7 @@ glm::vec3 ReadFollow(const Json& parameters) {
 
 }  // namespace
 
-void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites) {
+void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites, InputRoutes* routes) {
     registry.Register(
         "RectTransform",
         [](SceneObject& object, const Json& parameters) -> Component& {
@@ -173,9 +173,9 @@ void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* spri
         [](const Json& parameters) { ReadImage(parameters); });
     registry.Register(
         "Button",
-        [](SceneObject& object, const Json& parameters) -> Component& {
+        [routes](SceneObject& object, const Json& parameters) -> Component& {
             const bool interactable = ReadButton(parameters);
-            auto& button = object.AddComponent<UiButton>();
+            auto& button = object.AddComponent<UiButton>(routes);
             button.Interactable = interactable;
             return button;
         },
@@ -189,8 +189,8 @@ void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* spri
         [](const Json& parameters) { ReadNothing(parameters); });
     registry.Register(
         "FloatingJoystick",
-        [](SceneObject& object, const Json& parameters) -> Component& {
-            return object.AddComponent<FloatingJoystick>(ReadJoystick(parameters));
+        [routes](SceneObject& object, const Json& parameters) -> Component& {
+            return object.AddComponent<FloatingJoystick>(ReadJoystick(parameters), routes);
         },
         [](const Json& parameters) { ReadJoystick(parameters); });
     registry.Register(

@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+class InputRoutes;
+
 // Registers the UI components, so that UI templates (content/ui/, the object
 // template format) can build screens; see docs/ui.md for every parameter:
 //
@@ -19,6 +21,9 @@ namespace Engine {
 //
 // Images look sprite names up in `sprites`, which must outlive the
 // registry's products (may be null: images then draw their colour).
-void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites = nullptr);
+// Joysticks and buttons are made with `routes` (see InputRoutes), which must
+// outlive them too (may be null: they then stand alone).
+void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites = nullptr,
+                          InputRoutes* routes = nullptr);
 
 }  // namespace Engine

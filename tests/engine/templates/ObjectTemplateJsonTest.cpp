@@ -55,7 +55,7 @@ constexpr const char* kEveryField = R"({
   "children": [
     {"name": "Area", "collider": {"shape": "capsule", "radius": 1, "height": 2.5, "trigger": true}},
     {"name": "Sign", "active": false, "rotation": [10, -45, 5], "mesh": {"shape": "plane", "size": [1, 0.5]}},
-    {"name": "Post", "mesh": {"shape": "cylinder", "radius": 0.1, "height": 2}},
+    {"name": "Post", "mesh": {"shape": "cylinder", "radius": 0.1, "height": 2, "shadow": false}},
     {"name": "Roof", "mesh": {"shape": "cone", "radius": 2.5, "height": 1, "color": "#FF0000"}},
     {"name": "Bell", "mesh": {"shape": "sphere", "radius": 0.2},
      "collider": {"shape": "sphere", "radius": 0.3, "trigger": true},
@@ -88,11 +88,13 @@ TEST_F(ObjectTemplateJsonTest, ReadsEveryField) {
     EXPECT_FALSE(root.Children[1].Active);
     EXPECT_EQ(root.Children[1].Mesh->Size, glm::vec3(1, 0, 0.5f));
     EXPECT_EQ(root.Children[1].Mesh->Color, Engine::Rgb{}) << "white unless told";
+    EXPECT_TRUE(root.Children[1].Mesh->CastsShadow) << "a shadow unless told";
+    EXPECT_FALSE(root.Children[2].Mesh->CastsShadow);
     EXPECT_EQ(root.Children[4].Children[0].Name, "Rope");
 }
 
 TEST_F(ObjectTemplateJsonTest, WritingWhatWasReadGivesItBack) {
-    const std::string sources[] = {kEveryField, Testing::ReadContentFile("templates/player.json"),
+    const std::string sources[] = {kEveryField, Testing::kCharacterTemplate,
                                    Testing::ReadContentFile("templates/crystal.json"), R"({"name": "Bare"})"};
     for (const std::string& source : sources) {
         const Engine::ObjectTemplate first = Parse(source);
@@ -148,6 +150,7 @@ TEST_F(ObjectTemplateJsonTest, BadTemplatesNameTheFileAndTheField) {
         {R"({"name": "A", "mesh": {"shape": "sphere", "radius": 1, "color": "red"}})",
          "mesh.color: expected a colour as \"#RRGGBB\""},
         {R"({"name": "A", "mesh": {"shape": "sphere", "radius": 1, "color": "#12345G"}})", "mesh.color: expected a colour"},
+        {R"({"name": "A", "mesh": {"shape": "sphere", "radius": 1, "shadow": "no"}})", "mesh.shadow: expected true or false"},
         {R"({"name": "A", "collider": {"shape": "cone"}})", "collider.shape: expected one of box, sphere, capsule"},
         {R"({"name": "A", "collider": {"shape": "sphere", "radius": 0}})", "collider.radius: expected a positive number"},
         {R"({"name": "A", "collider": {"shape": "sphere", "radius": 1, "trigger": 1}})",

@@ -48,8 +48,8 @@ protected:
     Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
 };
 
-TEST_F(TemplateInstantiatorTest, BuildsThePlayerTemplate) {
-    Engine::SceneObject& player = Instantiator.Instantiate(Load("templates/player.json"));
+TEST_F(TemplateInstantiatorTest, BuildsACharacterTemplate) {
+    Engine::SceneObject& player = Instantiator.Instantiate(FromText(Testing::kCharacterTemplate));
     EXPECT_EQ(player.Name(), "Player");
     EXPECT_EQ(player.Parent(), nullptr);
     EXPECT_EQ(player.Position(), glm::vec3(0, 0, -2));
@@ -139,7 +139,7 @@ TEST_F(TemplateInstantiatorTest, AFailedInstantiationLeavesNothingBehind) {
 }
 
 TEST_F(TemplateInstantiatorTest, InstantiatedCollidersTakePartInContacts) {
-    Engine::SceneObject& player = Instantiator.Instantiate(Load("templates/player.json"));
+    Engine::SceneObject& player = Instantiator.Instantiate(FromText(Testing::kCharacterTemplate));
     player.AddComponent<Testing::ContactRecorder>(Trace);
     Engine::SceneObject& crystal = Instantiator.Instantiate(Load("templates/crystal.json"));
     crystal.AddComponent<Testing::ContactRecorder>(Trace);

@@ -1,22 +1,41 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "support/ShippedContent.h"
 
 namespace Testing {
 
-inline std::string ReadContentFile(const std::string& reference) {
-    std::ifstream in(std::filesystem::path(HEAPFIELD_SOURCE_DIR) / "content" / reference);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadContentFile(const std::string& reference) { return ShippedFile(reference); }
+
+// A character-shaped template of engine parts only: a capsule with a
+// trigger and a character controller, an inactive child and a turned one.
+inline constexpr const char* kCharacterTemplate = R"({
+  "name": "Player",
+  "position": [0, 0, -2],
+  "mesh": { "shape": "capsule", "radius": 0.4, "height": 1.8, "color": "#3A7BD5" },
+  "collider": { "shape": "sphere", "radius": 0.6, "trigger": true },
+  "components": [
+    { "type": "CharacterController", "parameters": { "radius": 0.4, "height": 1.8 } }
+  ],
+  "children": [
+    {
+      "name": "SwampZone",
+      "active": false,
+      "position": [0, 0.05, 2.5],
+      "mesh": { "shape": "plane", "size": [5, 5], "color": "#7FD67F" }
+    },
+    {
+      "name": "Hat",
+      "position": [0, 1.9, 0],
+      "rotation": [-10, 0, 5],
+      "mesh": { "shape": "cylinder", "radius": 0.25, "height": 0.2, "color": "#D53A3A" }
+    }
+  ]
+})";
 
 // A component that keeps the parameters it was made with.
 class ParameterProbe : public Engine::Component {

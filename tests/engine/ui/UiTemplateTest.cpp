@@ -68,7 +68,7 @@ TEST_F(UiTemplateTest, EveryScreenTemplateBuildsWithThePartsItsViewNeeds) {
         std::vector<Expected> Parts;
     };
     const Screen screens[] = {
-        {"ui/joystick.json", {{"", Expected::Joystick}}},
+        {"ui/input_reader.json", {{"", Expected::Joystick}}},
         {"ui/hud.json",
          {{"UI/LevelLabel", Expected::Label}, {"UI/Resources/Blocks/Amount", Expected::Label},
           {"UI/Resources/Coins/Amount", Expected::Label}, {"UI/Resources/Crystals/Amount", Expected::Label},
@@ -131,7 +131,7 @@ TEST_F(UiTemplateTest, TheChestPopupsButtonsClickAndItsBackgroundSwallowsTaps) {
 
     // The joystick, though created later and so drawn over the popup, does
     // not get touches on the popup's dimmed background.
-    auto* stick = Instantiate("ui/joystick.json").GetComponent<Engine::FloatingJoystick>();
+    auto* stick = Instantiate("ui/input_reader.json").GetComponent<Engine::FloatingJoystick>();
     Send({Down({40, 40}), Move({140, 40})});
     EXPECT_FALSE(stick->IsTouched());
     Send({Up({140, 40})});

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "framework/BaseDisposable.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/IAsyncInitializer.h"
+#include "level/camera/CameraPM.h"
+#include "level/camera/CameraView.h"
+
+namespace Tidewren {
+
+// The level's camera: made early, before the player exists, it starts on its
+// template's pose with no target and follows the player from the moment the
+// player's view publishes its transform. Without a template the level keeps
+// whatever camera the scene has.
+class CameraEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
+public:
+    struct Ctx {
+        Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        const ContentProvider* Content;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+    };
+
+    explicit CameraEntity(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync() override;
+    CameraView* View() const { return _view.Get(); }
+    const Engine::ObjectHandle& Target() const { return _cameraTarget->Value(); }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreatePM();
+    Engine::Task<void> CreateViewAsync();
+
+    Ctx _ctx;
+    Engine::ReactiveProperty<Engine::ObjectHandle>* _cameraTarget;
+    Engine::ComponentHandle<CameraView> _view;
+};
+
+}  // namespace Tidewren

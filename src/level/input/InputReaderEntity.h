@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "framework/BaseDisposable.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/IAsyncInitializer.h"
+#include "level/input/InputReaderView.h"
+
+namespace Engine {
+class UiRoot;
+}
+
+namespace Tidewren {
+
+// Puts the input reader's template (the floating joystick and its view) on
+// the level's UI root. The only source of steering: without the template the
+// level has no stick and the joystick input stays where it was (zero).
+class InputReaderEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
+public:
+    struct Ctx {
+        Engine::ReactiveProperty<glm::vec2>* JoystickInput;
+        const ContentProvider* Content;
+        Engine::UiRoot* UiRoot;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+    };
+
+    explicit InputReaderEntity(Ctx ctx) : _ctx(ctx) {}
+
+    Engine::Task<void> InitializeAsync() override;
+    // Null until the view exists (and when it never does).
+    InputReaderView* View() const { return _readerView.Get(); }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+
+    Ctx _ctx;
+    Engine::ComponentHandle<InputReaderView> _readerView;
+};
+
+}  // namespace Tidewren

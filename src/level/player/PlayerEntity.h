@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/haptics/IHaptics.h"
+#include "engine/reactive/ReactiveDictionary.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/GameSaveData.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/IPickableResource.h"
+#include "game/content/ISavableDataProvider.h"
+#include "game/content/ISwampTarget.h"
+#include "game/content/LevelState.h"
+#include "game/content/ReceivedResourcesInfo.h"
+#include "game/content/ResourceRequestInfo.h"
+#include "level/player/PlayerView.h"
+#include "level/player/ReceivedAmountPopups.h"
+
+namespace Tidewren {
+
+// The player: creates the character from its template and every
+// presentation model of the player, and owns the player's private events.
+// Until its start-up has run the level's player transform is empty; without
+// a template it stays empty and the models run without a view.
+class PlayerEntity final : public Tools::BaseDisposable, public IAsyncInitializer, public ISavableDataProvider {
+public:
+    struct Ctx {
+        Engine::IReadOnlyReactiveProperty<glm::vec2>* JoystickInput;
+        Tools::IReadOnlyReactiveEvent<ResourceType>* OnResourceSwamped;
+        Tools::IReadOnlyReactiveEvent<ReceivedResourcesInfo>* OnResourceTraded;
+        Tools::IReadOnlyReactiveEvent<ReceivedResourcesInfo>* OnResourceRewarded;
+        Engine::IReadOnlyReactiveProperty<Tidewren::LevelState>* LevelState;
+        Engine::ReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        Engine::ReactiveDictionary<ResourceType, std::int32_t>* ResourcesAmount;
+        Tidewren::PlayerConfigData PlayerConfigData;
+        const Tidewren::PlayerData* PlayerData;
+        const ContentProvider* Content;
+        std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+        // Null: no pop-ups (tweens) or no haptics.
+        Engine::TweenRunner* Tweens;
+        Engine::IHaptics* Haptics;
+    };
+
+    // Seconds between two searches of the swamper.
+    static constexpr float SwampSearchInterval = 0.1f;
+
+    explicit PlayerEntity(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync() override;
+    // Where the view stands now (zeros without a view).
+    std::unique_ptr<ISavableData> GetDataToSave() override;
+
+    PlayerView* View() const { return _view.Get(); }
+    const Engine::IReadOnlyReactiveProperty<glm::vec2>& MovementInput() const { return *_movementInput; }
+    Tools::ReactiveEvent<ReceivedResourcesInfo>& OnResourcesReceived() { return *_onResourcesReceived; }
+    Tools::ReactiveEvent<ResourceType>& OnResourceTransferComplete() { return *_onResourceTransferComplete; }
+    Tools::ReactiveEvent<ResourceRequestInfo>& OnResourceRequest() { return *_onResourceRequest; }
+    Tools::ReactiveEvent<IPickableResource*>& OnPickableResourceTrigger() { return *_onPickableResourceTrigger; }
+    Engine::ReactiveProperty<bool>& SwampingInProgress() { return *_swampingInProgress; }
+    Tools::ReactiveTrigger& OnAnimalSwamped() { return *_onAnimalSwamped; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+    Engine::Task<void> LoadPopupsAsync();
+    void CreateMoverPM();
+    void CreateVibrationPM();
+
+    Ctx _ctx;
+    Engine::ComponentHandle<PlayerView> _view;
+    Engine::ReactiveProperty<glm::vec2>* _movementInput;
+    Tools::ReactiveEvent<ISwampTarget*>* _onSwampTargetDetected;
+    Engine::ReactiveProperty<bool>* _swampingInProgress;
+    Tools::ReactiveEvent<ResourceRequestInfo>* _onResourceRequest;
+    Tools::ReactiveEvent<IPickableResource*>* _onPickableResourceTrigger;
+    Tools::ReactiveTrigger* _onAnimalSwamped;
+    Tools::ReactiveEvent<ResourceType>* _onResourceTransferComplete;
+    Tools::ReactiveEvent<ReceivedResourcesInfo>* _onResourcesReceived;
+    std::unique_ptr<ReceivedAmountPopups> _popups;
+};
+
+}  // namespace Tidewren

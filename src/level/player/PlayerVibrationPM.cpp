@@ -1,0 +1,13 @@
+#include "level/player/PlayerVibrationPM.h"
+
+namespace Tidewren {
+
+PlayerVibrationPM::PlayerVibrationPM(Ctx ctx) : _ctx(ctx) {
+    if (_ctx.Haptics == nullptr) return;
+    AddForDisposal(_ctx.OnResourceTransferComplete->SubscribeWithSkip(
+        [this](const ResourceType&) { _ctx.Haptics->LightImpact(); }));
+    AddForDisposal(
+        _ctx.OnResourceSwamped->SubscribeWithSkip([this](const ResourceType&) { _ctx.Haptics->Success(); }));
+}
+
+}  // namespace Tidewren

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/haptics/IHaptics.h"
+#include "framework/BaseDisposable.h"
+#include "framework/IReadOnlyReactiveEvent.h"
+#include "game/content/ResourceType.h"
+
+namespace Tidewren {
+
+// The player's haptic pulses: a light tap when a handed-over resource lands
+// at its receiver, a success pulse when a swamped piece reaches the player.
+// Only events raised after construction pulse.
+class PlayerVibrationPM final : public Tools::BaseDisposable {
+public:
+    struct Ctx {
+        Tools::IReadOnlyReactiveEvent<ResourceType>* OnResourceTransferComplete;
+        Tools::IReadOnlyReactiveEvent<ResourceType>* OnResourceSwamped;
+        // Null: no pulses (a run without haptics).
+        Engine::IHaptics* Haptics;
+    };
+
+    explicit PlayerVibrationPM(Ctx ctx);
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/templates/ObjectTemplate.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
+#include "game/content/ReceivedResourcesInfo.h"
+
+namespace Tidewren {
+
+// The "+N" that rises over the player when resources are credited, one
+// template per resource type (types without one show nothing: animals,
+// None). A pop-up shows the first WorldLabel of its template (on the object
+// or below) as its text and fades the first Opacity (the icon's mesh) with
+// it: up 2 units while scaling in from nothing (0.25 s), the text to full
+// opacity (0.35 s), both out (0.5 s); then it is destroyed. 1.1 s in all.
+class ReceivedAmountPopups {
+public:
+    static constexpr double RiseSeconds = 0.25;
+    static constexpr double ShowSeconds = 0.35;
+    static constexpr double FadeSeconds = 0.5;
+    static constexpr float Rise = 2.0f;
+    // Above the player's feet, where a pop-up starts.
+    static constexpr float StartHeight = 1.0f;
+
+    ReceivedAmountPopups(Engine::TemplateInstantiator& instantiator, Engine::TweenRunner& tweens)
+        : _instantiator(instantiator), _tweens(tweens) {}
+
+    void SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup);
+    bool HasTemplate(ResourceType type) const { return _templates.count(type) != 0; }
+
+    // Shows `received` over `playerPosition`; false when its type has no
+    // pop-up.
+    bool Show(const ReceivedResourcesInfo& received, const glm::vec3& playerPosition);
+
+private:
+    Engine::TemplateInstantiator& _instantiator;
+    Engine::TweenRunner& _tweens;
+    std::map<ResourceType, std::shared_ptr<const Engine::ObjectTemplate>> _templates;
+};
+
+}  // namespace Tidewren
