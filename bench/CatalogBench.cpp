@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
-#include "engine/animation/AnimatorComponent.h"
+#include "app/SessionComponents.h"
 #include "engine/core/CaptureLog.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/tween/TweenRunner.h"
 #include "game/content/ContentChecker.h"
 #include "game/content/ContentLoading.h"
 
@@ -26,10 +28,12 @@ BENCHMARK(BM_LoadCatalog)->Unit(benchmark::kMillisecond);
 // parsed and every picture decoded.
 void BM_LoadAndCheckCatalog(benchmark::State& state) {
     Engine::CaptureLog log;
+    Engine::MainLoop loop(log);
     Engine::PhysicsWorld physics(log);
+    Engine::Random random(1);
+    Engine::TweenRunner tweens(loop.GetScheduler(), random);
     Engine::ComponentRegistry registry;
-    Engine::RegisterAnimatorComponent(registry);
-    Engine::RegisterPhysicsComponents(registry, physics);
+    Heapfield::RegisterSessionComponents(registry, physics, tweens);
     for (auto _ : state) {
         auto lines = Tidewren::CheckContent(ContentRoot, registry);
         if (!lines.empty()) state.SkipWithError(lines.front().c_str());

@@ -47,7 +47,7 @@ void BM_BuildLevel(benchmark::State& state) {
         Engine::UiRoot& ui = Engine::CreateUiRoot(scene);
         Engine::TemplateInstantiator instantiator(scene, registry, &physics);
         Tidewren::GameEntity game({&ui, &catalog, &loop.GetScheduler(), &worker, folder, &log, "0.3.2", &assets,
-                                   &instantiator, &tweens, &haptics});
+                                   &instantiator, &tweens, &haptics, &random});
         loop.RunFrames(3);
         for (auto _ : state) {
             game.CurrentLevel()->OnNextLevelButtonClicked().Invoke();

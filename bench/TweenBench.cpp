@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "AllocationProbe.h"
+
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/CaptureLog.h"
@@ -13,27 +13,6 @@
 #include "engine/tween/IAlphaTarget.h"
 #include "engine/tween/TweenRunner.h"
 
-// Counts this thread's global allocations while a benchmark asks, so the
-// steady frame's figure is measured, not assumed.
-namespace {
-
-thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,20 +58,11 @@ struct TweenWorld {
 void RunSteadyFrames(benchmark::State& state, bool mixed) {
     const auto count = static_cast<std::size_t>(state.range(0));
     TweenWorld world(count, mixed);
-    allocations = 0;
-    counting = true;
-    // The counter must see an allocation before its zero means anything.
-    int* probe = new int(0);
-    benchmark::DoNotOptimize(probe);
-    delete probe;
-    if (allocations != 1) state.SkipWithError("allocations are not being counted");
-    allocations = 0;
+    Bench::StartCountingAllocations(state);
     for (auto _ : state) world.Loop.RunFrames(1);
-    counting = false;
+    Bench::ReportAllocations(state, "allocs/frame");
     if (world.Tweens.ActiveCount() != count) state.SkipWithError("tweens ended early");
     state.counters["tweens"] = static_cast<double>(count);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 

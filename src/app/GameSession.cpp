@@ -63,7 +63,7 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(
         Tidewren::GameEntity::Ctx{_uiRoot, &_content, &_loop.GetScheduler(), &_worker, _dataFolder,
                                   &_loop.GetScheduler().Log(), appVersion, _assets.get(), _instantiator.get(),
-                                  &_tweens, _haptics.get()});
+                                  &_tweens, _haptics.get(), &_random});
 }
 
 }  // namespace Heapfield

@@ -9,6 +9,9 @@
 #include "level/environment/InteractivePlaneView.h"
 #include "level/input/InputReaderView.h"
 #include "level/player/PlayerAnimatorView.h"
+#include "level/player/PlayerSwamperView.h"
+#include "level/ship/ShipView.h"
+#include "level/zone/ZoneView.h"
 #include "level/player/PlayerView.h"
 #include "ui/LoadingScreenView.h"
 
@@ -28,6 +31,9 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterInputReaderView(registry);
     Tidewren::RegisterPlayerView(registry);
     Tidewren::RegisterPlayerAnimatorView(registry);
+    Tidewren::RegisterPlayerSwamperView(registry, physics);
+    Tidewren::RegisterZoneView(registry);
+    Tidewren::RegisterShipViews(registry);
 }
 
 }  // namespace Heapfield

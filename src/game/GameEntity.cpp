@@ -50,7 +50,7 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
     _currentLevel = AddForDisposal<LevelEntity>(LevelEntity::Ctx{
         _ctx.Content, _ctx.Content->PlayerData, *levelConfigData, _ctx.UiRoot, _onLevelCompleted, _levelCount,
         _collectSaveData, _resourcesAmount, initialLevelLoading ? _gameSaveData->Value() : nullptr,
-        _levelIndex->Value(), _ctx.Scheduler, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics});
+        _levelIndex->Value(), _ctx.Scheduler, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics, _ctx.Random});
     if (initialLevelLoading) {
         _currentLevel->AddForDisposal(_currentLevel->OnLevelLoaded().Subscribe([this] { _firstLevelLoaded->SetValue(true); }));
     }

@@ -37,6 +37,7 @@ public:
         // Null: no tweened pop-ups, no haptics (tests that need neither).
         Engine::TweenRunner* Tweens;
         Engine::IHaptics* Haptics;
+        Engine::Random* Random;
     };
 
     explicit GameEntity(Ctx ctx);

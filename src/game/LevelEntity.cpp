@@ -59,8 +59,14 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await environment->InitializeAsync();
         _inputReader = CreateInputReader();
         co_await _inputReader->InitializeAsync();
+        for (const ZoneConfigData& zone : _ctx.LevelConfigData.zones) {
+            ZoneEntity* created = CreateZone(zone);
+            co_await created->InitializeAsync();
+        }
         _player = CreatePlayer();
         co_await _player->InitializeAsync();
+        _ship = CreateShip();
+        co_await _ship->InitializeAsync();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -81,11 +87,28 @@ InputReaderEntity* LevelEntity::CreateInputReader() {
         InputReaderEntity::Ctx{_joystickInput, _ctx.Content, _ctx.UiRoot, _ctx.Assets, _ctx.Instantiator});
 }
 
+ZoneEntity* LevelEntity::CreateZone(const ZoneConfigData& zone) {
+    auto* created = AddForDisposal<ZoneEntity>(ZoneEntity::Ctx{
+        _onZoneUnlocked, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _heapsSaveDataProviders,
+        _callRewardedPopup, _playerTransform, _ctx.CollectSaveData, _onLevelLoaded, _onRewardedAdWatched,
+        _onRewardRefused, _callRewardedAd, &_ctx.LevelConfigData, &zone, _ctx.Content, _ctx.GameSaveData, _ctx.UiRoot,
+        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics});
+    _zones.push_back(created);
+    _initializables->push_back(created);
+    return created;
+}
+
+ShipEntity* LevelEntity::CreateShip() {
+    return AddForDisposal<ShipEntity>(ShipEntity::Ctx{_ctx.Content, &_ctx.LevelConfigData.ShipConfigData,
+                                                      _onPlayerApproachedShip, _onZoneUnlocked, _ctx.Assets,
+                                                      _ctx.Instantiator});
+}
+
 PlayerEntity* LevelEntity::CreatePlayer() {
     return AddForDisposal<PlayerEntity>(PlayerEntity::Ctx{
         _joystickInput, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _levelState, _playerTransform,
-        _ctx.ResourcesAmount, _ctx.PlayerData.Player, &_ctx.PlayerData, _ctx.Content, _ctx.GameSaveData, _ctx.Assets,
-        _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics});
+        _ctx.ResourcesAmount, _ctx.PlayerData.Player, &_ctx.PlayerData, _ctx.Content, _ctx.GameSaveData,
+        _ctx.Scheduler, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics, _ctx.Random});
 }
 
 void LevelEntity::Initialize() {

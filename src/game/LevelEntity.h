@@ -30,6 +30,8 @@
 #include "level/camera/CameraEntity.h"
 #include "level/input/InputReaderEntity.h"
 #include "level/player/PlayerEntity.h"
+#include "level/ship/ShipEntity.h"
+#include "level/zone/ZoneEntity.h"
 
 namespace Engine {
 class UiRoot;
@@ -61,6 +63,7 @@ public:
         // Null: no tweened pop-ups, no haptics (tests that need neither).
         Engine::TweenRunner* Tweens;
         Engine::IHaptics* Haptics;
+        Engine::Random* Random;
     };
 
     explicit LevelEntity(Ctx ctx);
@@ -70,6 +73,7 @@ public:
     const Ctx& GetCtx() const { return _ctx; }
     Tools::IReadOnlyReactiveTrigger& OnLevelLoaded() { return *_onLevelLoaded; }
     Engine::ReactiveProperty<LevelState>& LevelStateProperty() { return *_levelState; }
+    LevelState LevelStateValue() const { return _levelState->Value(); }
     Tools::ReactiveTrigger& OnNextLevelButtonClicked() { return *_onNextLevelButtonClicked; }
     Tools::ReactiveTrigger& OnPlayerApproachedShip() { return *_onPlayerApproachedShip; }
     Tools::ReactiveTrigger& OnShowChestPopup() { return *_onShowChestPopup; }
@@ -80,6 +84,8 @@ public:
     CameraEntity* Camera() const { return _camera; }
     InputReaderEntity* InputReader() const { return _inputReader; }
     PlayerEntity* Player() const { return _player; }
+    ShipEntity* Ship() const { return _ship; }
+    const std::vector<ZoneEntity*>& Zones() const { return _zones; }
     bool IsBuilt() const { return _built; }
 
 private:
@@ -87,7 +93,9 @@ private:
     void CreateLevelPM();
     CameraEntity* CreateCamera();
     InputReaderEntity* CreateInputReader();
+    ZoneEntity* CreateZone(const ZoneConfigData& zone);
     PlayerEntity* CreatePlayer();
+    ShipEntity* CreateShip();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -116,7 +124,9 @@ private:
     LevelPM* _levelPM = nullptr;
     CameraEntity* _camera = nullptr;
     InputReaderEntity* _inputReader = nullptr;
+    std::vector<ZoneEntity*> _zones;
     PlayerEntity* _player = nullptr;
+    ShipEntity* _ship = nullptr;
     bool _built = false;
 };
 

@@ -35,7 +35,7 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(
-            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr});
+            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr, nullptr});
         RunUntilTheLevelIsBuilt();
     }
 
@@ -161,7 +161,7 @@ TEST_F(GameEntityTest, FiftyLevelChangesKeepOneLevelAlive) {
 
 TEST_F(GameEntityTest, GameDisposedWhileTheSaveLoadsCreatesNothing) {
     Game = std::make_unique<Tidewren::GameEntity>(
-        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr});
+        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr, nullptr});
     Game->Dispose();
     Loop.RunFrames(3);
     EXPECT_FALSE(Game->IsBuilt());

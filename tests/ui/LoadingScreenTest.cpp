@@ -48,7 +48,7 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(Tidewren::GameEntity::Ctx{
-            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator, nullptr, nullptr});
+            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator, nullptr, nullptr, nullptr});
     }
     // Bounded, so that a build that never ends fails the test.
     void RunUntilTheLevelIsBuilt() {

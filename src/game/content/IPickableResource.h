@@ -11,6 +11,9 @@ public:
     virtual ~IPickableResource() = default;
     virtual Tidewren::ResourceType ResourceType() const = 0;
     virtual void OnPickedUp() = 0;
+    // Once picked up it is never credited again, however many contacts
+    // still report it.
+    virtual bool WasPickedUp() const = 0;
 };
 
 }  // namespace Tidewren

@@ -11,4 +11,14 @@ enum class LevelState : std::int32_t {
     LevelPaused = 2,
 };
 
+// "LevelInProcess", "LevelCompleted", "LevelPaused" (run summaries, logs).
+constexpr const char* LevelStateName(LevelState state) {
+    switch (state) {
+        case LevelState::LevelInProcess: return "LevelInProcess";
+        case LevelState::LevelCompleted: return "LevelCompleted";
+        case LevelState::LevelPaused: return "LevelPaused";
+    }
+    return "Unknown";
+}
+
 }  // namespace Tidewren

@@ -5,7 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplate.h"
 #include "game/content/PlayerSaveData.h"
+#include "game/content/ResourceTypeNames.h"
 #include "level/player/PlayerMoverPM.h"
+#include "level/player/PlayerSwamperPM.h"
 #include "level/player/PlayerVibrationPM.h"
 
 namespace Tidewren {
@@ -21,11 +23,22 @@ PlayerEntity::PlayerEntity(Ctx ctx)
       _onResourceTransferComplete(AddForDisposal<Tools::ReactiveEvent<ResourceType>>()),
       _onResourcesReceived(AddForDisposal<Tools::ReactiveEvent<ReceivedResourcesInfo>>()) {}
 
-// In this order: the view, then the models that work on it.
+// In this order: the view, the purse (handed the view), the mover, the
+// swamper, the haptics, the trail.
 Engine::Task<void> PlayerEntity::InitializeAsync() {
     co_await CreateViewAsync();
+    CreateResourcesPM();
     CreateMoverPM();
+    CreateSwamperPM();
     CreateVibrationPM();
+    co_await CreateTrailAsync();
+}
+
+Engine::Task<void> PlayerEntity::CreateTrailAsync() {
+    _trail = AddForDisposal<TrailEntity>(TrailEntity::Ctx{_ctx.PlayerTransform, _movementInput, _ctx.ResourcesAmount,
+                                                          _ctx.PlayerConfigData, _ctx.Content, _ctx.Assets,
+                                                          _ctx.Instantiator, _ctx.Tweens, _ctx.Random, _ctx.Scheduler});
+    co_await _trail->InitializeAsync();
 }
 
 Engine::Task<void> PlayerEntity::CreateViewAsync() {
@@ -33,31 +46,51 @@ Engine::Task<void> PlayerEntity::CreateViewAsync() {
     std::shared_ptr<const Engine::ObjectTemplate> player =
         co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, _ctx.PlayerData->PlayerPrefabRef.Path);
     if (!player) co_return;
-    co_await LoadPopupsAsync();
+    co_await LoadPopupsAndTokensAsync();
     Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*player);
     auto* view = object.GetComponent<PlayerView>();
     if (view == nullptr) view = &object.AddComponent<PlayerView>();
     _view = object.HandleOf(*view);
     view->SetCtx({_movementInput, _swampingInProgress, _onAnimalSwamped, _onResourcesReceived, _ctx.PlayerTransform,
-                  _onResourceRequest, _onPickableResourceTrigger, _popups.get(), _ctx.PlayerConfigData,
+                  _onResourceRequest, _onPickableResourceTrigger, _onSwampTargetDetected, _popups.get(),
+                  _ctx.PlayerConfigData,
                   SwampSearchInterval, _ctx.Haptics});
 }
 
-// Every pop-up template is loaded before the player appears, all at once,
-// so that the first credit shows its pop-up in the frame it comes.
-Engine::Task<void> PlayerEntity::LoadPopupsAsync() {
+// Every pop-up and token template is loaded before the player appears, all
+// at once, so that the first credit and hand-over show in the frame they come.
+Engine::Task<void> PlayerEntity::LoadPopupsAndTokensAsync() {
     if (_ctx.Tweens == nullptr) co_return;
     _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Instantiator, *_ctx.Tweens);
-    const ResourceReceivingUIContent& content = _ctx.Content->ResourceReceivingUI;
-    std::vector<std::pair<ResourceType, Engine::Task<std::shared_ptr<const Engine::ObjectTemplate>>>> loads;
-    for (const ResourceType type : {ResourceType::Block, ResourceType::Coin, ResourceType::Crystal,
-                                    ResourceType::Apple, ResourceType::Orange, ResourceType::Berry,
-                                    ResourceType::Pumpkin}) {
-        const AssetRef* reference = content.GetResourceReceivingUIByResourceType(type);
-        if (reference == nullptr || reference->Path.empty()) continue;
-        loads.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference->Path));
+    _flights = std::make_unique<ResourceFlights>(*_ctx.Instantiator, *_ctx.Tweens);
+    using TemplateLoad = Engine::Task<std::shared_ptr<const Engine::ObjectTemplate>>;
+    std::vector<std::pair<ResourceType, TemplateLoad>> popups;
+    std::vector<std::pair<ResourceType, TemplateLoad>> tokens;
+    for (const ResourceType type : AllResourceTypes()) {
+        const AssetRef* popup = _ctx.Content->ResourceReceivingUI.GetResourceReceivingUIByResourceType(type);
+        if (popup != nullptr && !popup->Path.empty()) {
+            popups.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, popup->Path));
+        }
+        const AssetRef* token = _ctx.Content->SharingResources.SharingResourcePrefabByResourceType(type);
+        if (token != nullptr && !token->Path.empty()) {
+            tokens.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, token->Path));
+        }
     }
-    for (auto& [type, load] : loads) _popups->SetTemplate(type, co_await load);
+    for (auto& [type, load] : popups) _popups->SetTemplate(type, co_await load);
+    for (auto& [type, load] : tokens) _flights->SetTemplate(type, co_await load);
+}
+
+void PlayerEntity::CreateResourcesPM() {
+    _resourcesPM = AddForDisposal<PlayerResourcesPM>(PlayerResourcesPM::Ctx{
+        _ctx.OnResourceTraded, _ctx.OnResourceRewarded, _ctx.OnResourceSwamped, _onResourceRequest,
+        _onPickableResourceTrigger, _onResourceTransferComplete, _onResourcesReceived, _ctx.ResourcesAmount,
+        _onAnimalSwamped, _ctx.PlayerConfigData, _ctx.Scheduler, _ctx.Log, _flights.get()});
+    _resourcesPM->BindView(_view.Get());
+}
+
+void PlayerEntity::CreateSwamperPM() {
+    AddForDisposal<PlayerSwamperPM>(
+        PlayerSwamperPM::Ctx{_onSwampTargetDetected, _swampingInProgress, SwampSearchInterval, _ctx.Scheduler});
 }
 
 void PlayerEntity::CreateMoverPM() {

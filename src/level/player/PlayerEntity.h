@@ -24,7 +24,10 @@
 #include "game/content/LevelState.h"
 #include "game/content/ReceivedResourcesInfo.h"
 #include "game/content/ResourceRequestInfo.h"
+#include "level/player/PlayerResourcesPM.h"
 #include "level/player/PlayerView.h"
+#include "level/player/ResourceFlights.h"
+#include "level/trail/TrailEntity.h"
 #include "level/player/ReceivedAmountPopups.h"
 
 namespace Tidewren {
@@ -47,15 +50,19 @@ public:
         const Tidewren::PlayerData* PlayerData;
         const ContentProvider* Content;
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
+        Engine::Scheduler* Scheduler;
+        Engine::ILog* Log;
         Engine::IAssetLoader* Assets;
         Engine::TemplateInstantiator* Instantiator;
-        // Null: no pop-ups (tweens) or no haptics.
+        // Null: no pop-ups or flights (tweens), no haptics.
         Engine::TweenRunner* Tweens;
         Engine::IHaptics* Haptics;
+        // Null: the animals walk at their templates' own pace.
+        Engine::Random* Random;
     };
 
     // Seconds between two searches of the swamper.
-    static constexpr float SwampSearchInterval = 0.1f;
+    static constexpr double SwampSearchInterval = 0.1;
 
     explicit PlayerEntity(Ctx ctx);
 
@@ -64,6 +71,10 @@ public:
     std::unique_ptr<ISavableData> GetDataToSave() override;
 
     PlayerView* View() const { return _view.Get(); }
+    PlayerResourcesPM* Resources() const { return _resourcesPM; }
+    // Null until the end of the start-up.
+    TrailEntity* Trail() const { return _trail; }
+    Tools::ReactiveEvent<ISwampTarget*>& OnSwampTargetDetected() { return *_onSwampTargetDetected; }
     const Engine::IReadOnlyReactiveProperty<glm::vec2>& MovementInput() const { return *_movementInput; }
     Tools::ReactiveEvent<ReceivedResourcesInfo>& OnResourcesReceived() { return *_onResourcesReceived; }
     Tools::ReactiveEvent<ResourceType>& OnResourceTransferComplete() { return *_onResourceTransferComplete; }
@@ -77,9 +88,12 @@ protected:
 
 private:
     Engine::Task<void> CreateViewAsync();
-    Engine::Task<void> LoadPopupsAsync();
+    Engine::Task<void> LoadPopupsAndTokensAsync();
+    void CreateResourcesPM();
     void CreateMoverPM();
+    void CreateSwamperPM();
     void CreateVibrationPM();
+    Engine::Task<void> CreateTrailAsync();
 
     Ctx _ctx;
     Engine::ComponentHandle<PlayerView> _view;
@@ -92,6 +106,9 @@ private:
     Tools::ReactiveEvent<ResourceType>* _onResourceTransferComplete;
     Tools::ReactiveEvent<ReceivedResourcesInfo>* _onResourcesReceived;
     std::unique_ptr<ReceivedAmountPopups> _popups;
+    std::unique_ptr<ResourceFlights> _flights;
+    PlayerResourcesPM* _resourcesPM = nullptr;
+    TrailEntity* _trail = nullptr;
 };
 
 }  // namespace Tidewren

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "level/player/PlayerAnimatorView.h"
+#include "level/player/PlayerSwamperView.h"
 
 namespace Tidewren {
 
@@ -19,6 +20,9 @@ void PlayerView::SetCtx(const Ctx& ctx) {
         _characterController = object.HandleOf(*controller);
     }
     _ctx.PlayerTransform->SetValue(object.Handle());
+    if (auto* swamper = object.GetComponent<PlayerSwamperView>()) {
+        swamper->SetCtx({_ctx.OnSwamperTargetDetected, _ctx.PlayerConfigData, _ctx.SwampSearchInterval});
+    }
     if (auto* animator = object.GetComponent<PlayerAnimatorView>()) {
         animator->SetCtx({_ctx.MovementInput, _ctx.SwampingInProgress, _ctx.OnAnimalSwamped});
     }

@@ -13,6 +13,7 @@
 #include "framework/ReactiveTrigger.h"
 #include "game/content/IPickableResource.h"
 #include "game/content/IPlayer.h"
+#include "game/content/ISwampTarget.h"
 #include "game/content/PlayerConfigData.h"
 #include "game/content/ReceivedResourcesInfo.h"
 #include "level/player/ReceivedAmountPopups.h"
@@ -34,10 +35,11 @@ public:
         Engine::ReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
         Tools::ReactiveEvent<ResourceRequestInfo>* RequestResource;
         Tools::ReactiveEvent<IPickableResource*>* OnPickableResourceTrigger;
+        Tools::ReactiveEvent<ISwampTarget*>* OnSwamperTargetDetected;
         // Null: nothing pops up.
         ReceivedAmountPopups* Popups;
         Tidewren::PlayerConfigData PlayerConfigData;
-        float SwampSearchInterval;
+        double SwampSearchInterval;
         // Null: no swamping haptic.
         Engine::IHaptics* Haptics;
     };

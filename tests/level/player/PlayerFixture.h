@@ -7,6 +7,7 @@
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/ReactiveEvent.h"
+#include "game/content/ResourceTypeNames.h"
 #include "level/LevelPartFixture.h"
 #include "level/player/PlayerEntity.h"
 
@@ -26,6 +27,12 @@ protected:
         Ship("templates/player.json");
         Ship("templates/ui/receive_coin.json");
         Ship("templates/ui/receive_block.json");
+        Content.SharingResources.CoinPrefab.Path = "templates/tokens/coin.json";
+        Ship("templates/tokens/coin.json");
+        // As in the game: every resource but None has an amount from the start.
+        for (const Tidewren::ResourceType type : Tidewren::AllResourceTypes()) {
+            if (type != Tidewren::ResourceType::None) Resources.Set(type, 0);
+        }
     }
     ~PlayerFixture() override {
         if (Player) Player->Dispose();
@@ -35,8 +42,8 @@ protected:
     void StartPlayer() {
         Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{
             &Joystick, &OnResourceSwamped, &OnResourceTraded, &OnResourceRewarded, &State, &PlayerTransform,
-            &Resources, Content.PlayerData.Player, &Content.PlayerData, &Content, nullptr, Assets.get(),
-            &Instantiator, &Tweens, &Haptics});
+            &Resources, Content.PlayerData.Player, &Content.PlayerData, &Content, nullptr, &Scheduler, &Log, Assets.get(),
+            &Instantiator, &Tweens, &Haptics, &Rng});
         auto start = Player->InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(start.IsDone());

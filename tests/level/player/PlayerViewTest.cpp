@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Opacity.h"
 #include "engine/render/WorldLabel.h"
+#include "game/content/IResourceReceiver.h"
 #include "level/player/PlayerAnimatorView.h"
 #include "level/player/PlayerFixture.h"
 
@@ -120,10 +121,60 @@ TEST_F(PlayerViewTest, CreditsPopUpWithTheirAmountAndAnimalsShowNone) {
     EXPECT_EQ(CountPopups("ReceiveCoinUI"), 0) << "gone after 1.1 s";
 }
 
+TEST_F(PlayerViewTest, AHandOverFliesATokenToTheReceiverAndReportsItsLanding) {
+    struct Zone final : Tidewren::IResourceReceiver {
+        void ReceiveResource(ResourceType, int amount) override { Received += amount; }
+        glm::vec3 GetReceiverPosition() const override { return {4.0f, 0.0f, 3.0f}; }
+        int Received = 0;
+    };
+    Content.PlayerData.Player.ResourceReceivingDuration = 0.15f;
+    StartPlayer();
+    ASSERT_NE(PlayerObject(), nullptr);
+    Resources.Set(ResourceType::Coin, 5);
+    std::vector<ResourceType> landed;
+    auto listening = Player->OnResourceTransferComplete().SubscribeWithSkip(
+        [&](const ResourceType& type) { landed.push_back(type); });
+    Zone zone;
+    PlayerObject()->GetComponent<Tidewren::PlayerView>()->RequestResource(
+        {&zone, ResourceType::Coin, 3, zone.GetReceiverPosition()});
+    EXPECT_EQ(zone.Received, 1) << "the coin changes hands at once";
+    EXPECT_EQ(*Resources.Get(ResourceType::Coin), 4);
+    Engine::SceneObject* token = World.Find("CoinToken");
+    ASSERT_NE(token, nullptr);
+    EXPECT_TRUE(landed.empty());
+    Loop.Advance(0.1);
+    EXPECT_GT(token->Position().y, 0.5f) << "on its jump";
+    Loop.Advance(0.1);
+    EXPECT_EQ(World.Find("CoinToken"), nullptr) << "destroyed on landing";
+    EXPECT_EQ(landed, std::vector<ResourceType>{ResourceType::Coin});
+    ASSERT_FALSE(Haptics.Calls().empty());
+    EXPECT_EQ(Haptics.Calls().back().Kind, Engine::HapticKind::LightImpact);
+}
+
+TEST_F(PlayerViewTest, WithoutItsTemplateThePurseStillCreditsAndHandsOver) {
+    struct Zone final : Tidewren::IResourceReceiver {
+        void ReceiveResource(ResourceType, int amount) override { Received += amount; }
+        glm::vec3 GetReceiverPosition() const override { return glm::vec3(0.0f); }
+        int Received = 0;
+    };
+    Content.PlayerData.PlayerPrefabRef.Path = "templates/missing.json";
+    StartPlayer();
+    ASSERT_EQ(PlayerObject(), nullptr);
+    Resources.Set(ResourceType::Coin, 2);
+    OnResourceSwamped.Invoke(ResourceType::Block);
+    Loop.Advance(0.3);
+    EXPECT_EQ(Resources.Get(ResourceType::Block).value_or(0), 1);
+    Zone zone;
+    Player->OnResourceRequest().Invoke({&zone, ResourceType::Coin, 10, glm::vec3(0.0f)});
+    EXPECT_EQ(zone.Received, 1);
+    EXPECT_EQ(World.Find("CoinToken"), nullptr) << "no view, no flight";
+}
+
 TEST_F(PlayerViewTest, ReportsLooseResourcesItTouchesAndNothingElse) {
     struct Loose final : Engine::Component, Tidewren::IPickableResource {
         Tidewren::ResourceType ResourceType() const override { return Tidewren::ResourceType::Crystal; }
         void OnPickedUp() override {}
+        bool WasPickedUp() const override { return false; }
     };
     StartPlayer();
     ASSERT_NE(PlayerObject(), nullptr);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/ShipConfigData.h"
+#include "level/ship/ShipView.h"
+
+namespace Tidewren {
+
+// The level's ship: placed from the level's record, hidden until the last
+// zone opens, and the end of the level when the player walks into it.
+// Without its template the level has no ship to reach.
+class ShipEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
+public:
+    struct Ctx {
+        const ContentProvider* Content;
+        const Tidewren::ShipConfigData* ShipConfigData;
+        Tools::ReactiveTrigger* OnPlayerApproachedShip;
+        Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+    };
+
+    explicit ShipEntity(Ctx ctx) : _ctx(ctx), _showShip(AddForDisposal<Tools::ReactiveTrigger>()) {}
+
+    Engine::Task<void> InitializeAsync() override;
+    ShipView* View() const { return _view.Get(); }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+    void CreatePM();
+
+    Ctx _ctx;
+    Tools::ReactiveTrigger* _showShip;
+    Engine::ComponentHandle<ShipView> _view;
+};
+
+}  // namespace Tidewren

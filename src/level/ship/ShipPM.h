@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/BaseDisposable.h"
+#include "framework/IReadOnlyReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ZoneConfigData.h"
+
+namespace Tidewren {
+
+// Brings the ship when a zone marked as the last one opens. Announcements
+// made before the ship existed are not heard; zones that started open
+// announce themselves again once the level is built, so the ship still
+// learns of them.
+class ShipPM final : public Tools::BaseDisposable {
+public:
+    struct Ctx {
+        Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
+        Tools::ReactiveTrigger* ShowShip;
+    };
+
+    explicit ShipPM(Ctx ctx);
+
+private:
+    void CheckForLastZoneUnlocked(const ZoneConfigData* zoneConfigData);
+
+    Ctx _ctx;
+};
+
+}  // namespace Tidewren

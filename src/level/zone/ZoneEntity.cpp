@@ -1,0 +1,102 @@
+#include "level/zone/ZoneEntity.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/templates/ObjectTemplate.h"
+#include "game/content/ZoneSaveData.h"
+
+namespace Tidewren {
+
+ZoneEntity::ZoneEntity(Ctx ctx)
+    : _ctx(std::move(ctx)),
+      _onPlayerTrigger(AddForDisposal<Tools::ReactiveEvent<IPlayer*>>()),
+      _locked(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _coinsReceiverVisibility(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _coinsToUnlock(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(_ctx.ZoneConfigData->CoinsToUnlock)),
+      _onThisZoneUnlocked(AddForDisposal<Tools::ReactiveTrigger>()),
+      _receiveResource(AddForDisposal<Tools::ReactiveEvent<ReceivedResourcesInfo>>()),
+      _playStartAnim(AddForDisposal<Tools::ReactiveTrigger>()) {
+    CreatePM();
+    SetInitialState();
+    AddForDisposal(_onThisZoneUnlocked->Subscribe([this] { SetState(CreateUnlockedStateEntity()); }));
+}
+
+void ZoneEntity::CreatePM() {
+    AddForDisposal<ZonePM>(ZonePM::Ctx{_ctx.OnLevelLoaded, _locked, _ctx.CollectSaveData, _onThisZoneUnlocked,
+                                       _playStartAnim, _ctx.ZoneConfigData, _ctx.Haptics});
+}
+
+void ZoneEntity::SetInitialState() {
+    if (_ctx.ZoneConfigData->Unlocked || UnlockedInSave()) {
+        ZoneUnlockedStateEntity* unlocked = CreateUnlockedStateEntity();
+        _initializables->push_back(unlocked);
+        SetState(unlocked);
+    } else {
+        _zoneLockedState = CreateLockedStateEntity();
+        SetState(_zoneLockedState);
+    }
+}
+
+bool ZoneEntity::UnlockedInSave() const {
+    if (_ctx.GameSaveData == nullptr || !_ctx.GameSaveData->UnlockedZonesIDs) return false;
+    const auto& ids = *_ctx.GameSaveData->UnlockedZonesIDs;
+    return std::find(ids.begin(), ids.end(), _ctx.ZoneConfigData->InstanceID) != ids.end();
+}
+
+ZoneUnlockedStateEntity* ZoneEntity::CreateUnlockedStateEntity() {
+    return AddForDisposal<ZoneUnlockedStateEntity>(
+        ZoneUnlockedStateEntity::Ctx{_locked, _ctx.ZoneConfigData, _ctx.OnZoneUnlocked});
+}
+
+ZoneLockedStateEntity* ZoneEntity::CreateLockedStateEntity() {
+    return AddForDisposal<ZoneLockedStateEntity>(
+        ZoneLockedStateEntity::Ctx{_locked, _coinsToUnlock, _onThisZoneUnlocked, _coinsReceiverVisibility,
+                                   _ctx.OnZoneUnlocked, _onPlayerTrigger, _receiveResource, _ctx.ZoneConfigData});
+}
+
+Engine::Task<void> ZoneEntity::InitializeAsync() { co_await CreateViewAsync(); }
+
+Engine::Task<void> ZoneEntity::CreateViewAsync() {
+    const std::string& reference = _ctx.ZoneConfigData->prefabRef.Path;
+    std::shared_ptr<const Engine::ObjectTemplate> zone;
+    if (!reference.empty()) zone = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
+    if (!zone) {
+        if (!IsDisposed()) {
+            _ctx.Log->Error("zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) + ": its template \"" +
+                            reference + "\" could not be loaded; the zone has no view and no contents");
+        }
+        co_return;
+    }
+    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*zone);
+    object.SetPosition(_ctx.ZoneConfigData->Position);
+    object.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    object.SetName("Zone_" + std::to_string(_ctx.ZoneConfigData->InstanceID));
+    auto* view = object.GetComponent<ZoneView>();
+    if (view == nullptr) view = &object.AddComponent<ZoneView>(ZoneView::Settings{});
+    _view = object.HandleOf(*view);
+    view->SetCtx({_locked, _coinsToUnlock, _coinsReceiverVisibility, _playStartAnim, _receiveResource,
+                  _onPlayerTrigger, _ctx.ZoneConfigData});
+    if (_zoneLockedState != nullptr) _zoneLockedState->BindView(view);
+}
+
+void ZoneEntity::Initialize() {
+    if (!_initializables) return;
+    for (IInitializable* part : *_initializables) part->Initialize();
+    _initializables.reset();
+}
+
+std::unique_ptr<ISavableData> ZoneEntity::GetDataToSave() {
+    auto data = std::make_unique<ZoneSaveData>();
+    data->InstanceID = _ctx.ZoneConfigData->InstanceID;
+    data->Unlocked = !_locked->Value();
+    data->CoinsToUnlock = _coinsToUnlock->Value();
+    return data;
+}
+
+void ZoneEntity::OnDispose() {
+    if (ZoneView* view = _view.Get()) view->Object().Destroy();
+}
+
+}  // namespace Tidewren

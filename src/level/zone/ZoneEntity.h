@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/core/ILog.h"
+#include "engine/haptics/IHaptics.h"
+#include "engine/reactive/ReactiveCollection.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "framework/EntityStateMachine.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/GameSaveData.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/IInitializable.h"
+#include "game/content/IPlayer.h"
+#include "game/content/IRewardedTrigger.h"
+#include "game/content/ISavableDataProvider.h"
+#include "game/content/ReceivedResourcesInfo.h"
+#include "level/zone/ZoneLockedStateEntity.h"
+#include "level/zone/ZonePM.h"
+#include "level/zone/ZoneUnlockedStateEntity.h"
+#include "level/zone/ZoneView.h"
+
+namespace Engine {
+class UiRoot;
+}
+
+namespace Tidewren {
+
+// One zone of a level: its object "Zone_<id>" at its position, its lock state
+// (closed until paid, or open from its record or the save), its contents
+// under the open view, and its line in the saved list of open zones. A zone
+// that starts open announces itself at construction and again at the level's
+// Initialize. A zone whose template does not load logs it, keeps its lock
+// state and save, and has no contents.
+//
+// Contents (heaps, farms, plants, traders, chests, food carts, zoo cages, in
+// that order whatever the order of the records) are built after the view,
+// one after another under its open view, as each kind joins the game.
+class ZoneEntity final : public Tools::EntityStateMachine,
+                         public IAsyncInitializer,
+                         public ISavableDataProvider,
+                         public IInitializable {
+public:
+    struct Ctx {
+        Tools::ReactiveEvent<const Tidewren::ZoneConfigData*>* OnZoneUnlocked;
+        Tools::ReactiveEvent<ResourceType>* OnResourceSwamped;
+        Tools::ReactiveEvent<ReceivedResourcesInfo>* OnResourceTraded;
+        Tools::ReactiveEvent<ReceivedResourcesInfo>* OnResourceRewarded;
+        Engine::ReactiveCollection<ISavableDataProvider*>* HeapsSaveDataProviders;
+        Tools::ReactiveEvent<IRewardedTrigger*, const RewardedItemConfigData*>* CallRewardedPopup;
+        Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        Tools::IReadOnlyReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
+        Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
+        Tools::IReadOnlyReactiveEvent<IRewardedTrigger*>* OnRewardedAdWatched;
+        Tools::IReadOnlyReactiveEvent<const RewardedItemConfigData*>* OnRewardRefused;
+        Tools::ReactiveEvent<IRewardedTrigger*>* CallRewardedAd;
+        const Tidewren::LevelConfigData* LevelConfigData;
+        const Tidewren::ZoneConfigData* ZoneConfigData;
+        const ContentProvider* Content;
+        std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
+        Engine::UiRoot* UIRoot;
+        Engine::ILog* Log;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+        Engine::IHaptics* Haptics;
+    };
+
+    explicit ZoneEntity(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync() override;
+    void Initialize() override;
+    std::unique_ptr<ISavableData> GetDataToSave() override;
+
+    bool IsLocked() const { return _locked->Value(); }
+    std::int32_t CoinsToUnlock() const { return _coinsToUnlock->Value(); }
+    ZoneView* View() const { return _view.Get(); }
+    const Tidewren::ZoneConfigData& Config() const { return *_ctx.ZoneConfigData; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreatePM();
+    void SetInitialState();
+    bool UnlockedInSave() const;
+    ZoneUnlockedStateEntity* CreateUnlockedStateEntity();
+    ZoneLockedStateEntity* CreateLockedStateEntity();
+    Engine::Task<void> CreateViewAsync();
+
+    std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
+    Ctx _ctx;
+    Tools::ReactiveEvent<IPlayer*>* _onPlayerTrigger;
+    Engine::ReactiveProperty<bool>* _locked;
+    Engine::ReactiveProperty<bool>* _coinsReceiverVisibility;
+    Engine::ReactiveProperty<std::int32_t>* _coinsToUnlock;
+    Tools::ReactiveTrigger* _onThisZoneUnlocked;
+    Tools::ReactiveEvent<ReceivedResourcesInfo>* _receiveResource;
+    Tools::ReactiveTrigger* _playStartAnim;
+    Engine::ComponentHandle<ZoneView> _view;
+    ZoneLockedStateEntity* _zoneLockedState = nullptr;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Rotation.h"
+#include "level/ship/ShipEntity.h"
+#include "level/zone/ZoneFixture.h"
+
+namespace {
+
+// The shipped ship beside zones of the shipped meadow, built in the level's
+// order: zones, then the ship, then the zones' second announcement.
+class ShipTest : public Testing::ZoneFixture {
+protected:
+    ShipTest() {
+        Content.ShipPrefabRef.Path = "templates/ship.json";
+        Ship("templates/ship.json");
+        ShipRecord.Position = {30.0f, 0.0f, 0.0f};
+        ShipRecord.Rotation = Engine::EulerDegreesToRotation({0.0f, 90.0f, 0.0f});
+        Approaches = OnPlayerApproachedShip.Subscribe([this] { ++ApproachCount; });
+    }
+    ~ShipTest() override { TheShip.Dispose(); }
+
+    void BuildShip() {
+        auto start = TheShip.InitializeAsync();
+        for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
+        ASSERT_TRUE(start.IsDone());
+        ASSERT_NE(TheShip.View(), nullptr);
+    }
+    void InitializeZones() {
+        for (auto& zone : Zones) zone->Initialize();
+    }
+    Engine::SceneObject& Walker() {
+        Engine::SceneObject& object = World.CreateObject("Player");
+        object.SetPosition({20.0f, 0.0f, 0.0f});
+        Engine::ColliderDesc body;
+        body.Shape = Engine::ColliderShape::Sphere;
+        body.Radius = 0.4f;
+        object.AddComponent<Engine::Collider>(Physics, body);
+        object.AddComponent<Testing::FakePlayer>();
+        return object;
+    }
+
+    Tidewren::ShipConfigData ShipRecord;
+    Tidewren::Tools::ReactiveTrigger OnPlayerApproachedShip;
+    Tidewren::ShipEntity TheShip{{&Content, &ShipRecord, &OnPlayerApproachedShip, &OnZoneUnlocked, Assets.get(),
+                                  &Instantiator}};
+    int ApproachCount = 0;
+    Engine::Subscription Approaches;
+};
+
+TEST_F(ShipTest, ALastZoneOpenFromTheStartBringsTheShipOnceTheLevelIsBuilt) {
+    Record(1, true).LastZone = true;
+    MakeZone(*Records.back());
+    BuildShip();
+    EXPECT_FALSE(TheShip.View()->IsShown()) << "the announcement at construction came before the ship";
+    EXPECT_EQ(TheShip.View()->Object().Position(), ShipRecord.Position);
+    InitializeZones();
+    EXPECT_TRUE(TheShip.View()->IsShown());
+}
+
+TEST_F(ShipTest, OnlyTheLastZoneBringsTheShip) {
+    Tidewren::ZoneEntity& first = MakeZone(Record(1, true, {2}));
+    Tidewren::ZoneConfigData& last = Record(2, false);
+    last.LastZone = true;
+    Tidewren::ZoneEntity& lastZone = MakeZone(last);
+    BuildShip();
+    InitializeZones();
+    EXPECT_FALSE(TheShip.View()->IsShown()) << "zone 1 is not the last";
+    EXPECT_FALSE(first.IsLocked());
+    lastZone.View()->ReceiveResource(Tidewren::ResourceType::Coin, 10);
+    EXPECT_TRUE(TheShip.View()->IsShown());
+}
+
+TEST_F(ShipTest, EveryEntryIntoTheShownShipIsAnApproachAndAHiddenShipHasNone) {
+    BuildShip();
+    Engine::SceneObject& player = Walker();
+    player.SetPosition(ShipRecord.Position);
+    Loop.RunFrames(3);
+    EXPECT_EQ(ApproachCount, 0) << "hidden: its trigger is not there";
+    player.SetPosition({20.0f, 0.0f, 0.0f});
+    Loop.RunFrames(3);
+
+    Record(9, false).LastZone = true;
+    OnZoneUnlocked.Invoke(Records.back().get());
+    ASSERT_TRUE(TheShip.View()->IsShown());
+    for (int visit = 0; visit < 2; ++visit) {
+        player.SetPosition(ShipRecord.Position);
+        Loop.RunFrames(3);
+        player.SetPosition({20.0f, 0.0f, 0.0f});
+        Loop.RunFrames(3);
+    }
+    EXPECT_EQ(ApproachCount, 2) << "in, out, in again";
+}
+
+}  // namespace

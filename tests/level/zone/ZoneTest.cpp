@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/WorldLabel.h"
+#include "engine/scene/SceneObject.h"
+#include "game/content/ZoneSaveData.h"
+#include "level/zone/ZoneFixture.h"
+
+namespace {
+
+using Testing::FakePlayer;
+
+class ZoneTest : public Testing::ZoneFixture {
+protected:
+    static bool Shown(const Engine::SceneObject& zone, const char* path) {
+        const Engine::SceneObject* part = zone.Find(path);
+        return part != nullptr && part->IsActiveInHierarchy();
+    }
+    std::string Price(const Engine::SceneObject& zone) const {
+        return zone.Find("CoinReceiver/Price")->GetComponent<Engine::WorldLabel>()->Text;
+    }
+    // A player standing in the zone: its trigger reports it each physics step.
+    FakePlayer& StandIn(Tidewren::ZoneEntity& zone) {
+        Engine::SceneObject& object = World.CreateObject("Player");
+        object.SetPosition(zone.View()->Object().Position());
+        Engine::ColliderDesc body;
+        body.Shape = Engine::ColliderShape::Sphere;
+        body.Radius = 0.4f;
+        body.IsTrigger = true;
+        object.AddComponent<Engine::Collider>(Physics, body);
+        return object.AddComponent<FakePlayer>();
+    }
+};
+
+TEST_F(ZoneTest, AZoneOpenInTheSaveStartsOpenAndAnnouncesItselfTwice) {
+    auto save = std::make_shared<Tidewren::GameSaveData>();
+    save->UnlockedZonesIDs = std::vector<std::uint64_t>{7};
+    SaveData = save;
+    Tidewren::ZoneEntity& zone = MakeZone(Record(7, false));
+    EXPECT_FALSE(zone.IsLocked());
+    EXPECT_EQ(Announced, (std::vector<std::uint64_t>{7})) << "at construction";
+    zone.Initialize();
+    EXPECT_EQ(Announced, (std::vector<std::uint64_t>{7, 7})) << "and once the level is built";
+    zone.Initialize();
+    EXPECT_EQ(Announced.size(), 2u) << "the pass runs once";
+    const Engine::SceneObject& object = zone.View()->Object();
+    EXPECT_TRUE(Shown(object, "Unlocked"));
+    EXPECT_FALSE(Shown(object, "Locked"));
+    EXPECT_FALSE(Shown(object, "CoinReceiver"));
+    EXPECT_FALSE(object.Find("Lock")->GetComponent<Engine::Collider>()->IsInWorld()) << "an open zone bars nothing";
+}
+
+TEST_F(ZoneTest, TheZoneObjectCarriesTheFullUnsignedIdentity) {
+    Tidewren::ZoneEntity& zone = MakeZone(Record(18446744073709551615ull, true));
+    EXPECT_EQ(zone.View()->Object().Name(), "Zone_18446744073709551615");
+    EXPECT_EQ(zone.View()->Object().Position(), Records.back()->Position);
+}
+
+TEST_F(ZoneTest, OnlyAZoneListedByAnOpenNeighbourBecomesPayable) {
+    Tidewren::ZoneEntity& opener = MakeZone(Record(1, true, {2}));
+    Tidewren::ZoneEntity& listed = MakeZone(Record(2, false, {2}));  // lists itself too
+    Tidewren::ZoneEntity& unlisted = MakeZone(Record(3, false, {3}));
+    opener.Initialize();
+    const Engine::SceneObject& payable = listed.View()->Object();
+    EXPECT_TRUE(Shown(payable, "CoinReceiver")) << "opened by the announcement of zone 1";
+    EXPECT_TRUE(Shown(payable, "Locked"));
+    EXPECT_FALSE(Shown(payable, "Unlocked"));
+    EXPECT_EQ(Price(payable), "10");
+    EXPECT_TRUE(payable.Find("Lock")->GetComponent<Engine::Collider>()->IsInWorld());
+    EXPECT_FALSE(Shown(unlisted.View()->Object(), "CoinReceiver")) << "no open zone lists it; it cannot open itself";
+
+    FakePlayer& player = StandIn(unlisted);
+    Loop.RunFrames(5);
+    EXPECT_TRUE(player.Requests.empty()) << "an unlisted zone never asks";
+}
+
+TEST_F(ZoneTest, CoinsCountDownAndTheLastOneOpensTheZoneOnce) {
+    Tidewren::ZoneEntity& opener = MakeZone(Record(1, true, {2}));
+    Tidewren::ZoneEntity& zone = MakeZone(Record(2, false));
+    opener.Initialize();
+    Announced.clear();
+    FakePlayer& player = StandIn(zone);
+    Loop.RunFrames(2);
+    ASSERT_FALSE(player.Requests.empty()) << "a player in a payable zone is asked";
+    const Tidewren::ResourceRequestInfo request = player.Requests.back();
+    EXPECT_EQ(request.ResourceType, Tidewren::ResourceType::Coin);
+    EXPECT_EQ(request.MaxAmount, 10) << "the coins still missing";
+    EXPECT_EQ(request.ReceiverPosition, zone.View()->GetReceiverPosition());
+    EXPECT_EQ(request.ReceiverPosition, Records.back()->Position + glm::vec3(0.0f, 0.0f, -6.2f));
+
+    request.ResourceReceiver->ReceiveResource(Tidewren::ResourceType::Block, 5);
+    EXPECT_EQ(zone.CoinsToUnlock(), 10) << "only coins count";
+    request.ResourceReceiver->ReceiveResource(Tidewren::ResourceType::Coin, 4);
+    EXPECT_EQ(Price(zone.View()->Object()), "6");
+    EXPECT_TRUE(zone.IsLocked());
+    EXPECT_EQ(Collect()->UnlockedZonesIDs.value_or(std::vector<std::uint64_t>{}), std::vector<std::uint64_t>{1})
+        << "a zone still closed is not saved, nor are its coins";
+
+    player.Requests.clear();
+    Loop.RunFrames(1);
+    ASSERT_FALSE(player.Requests.empty());
+    EXPECT_EQ(player.Requests.back().MaxAmount, 6);
+    request.ResourceReceiver->ReceiveResource(Tidewren::ResourceType::Coin, 7);
+    EXPECT_FALSE(zone.IsLocked());
+    EXPECT_EQ(Announced, std::vector<std::uint64_t>{2}) << "opened in play: announced once";
+    ASSERT_FALSE(Haptics.Calls().empty());
+    EXPECT_EQ(Haptics.Calls().back().Kind, Engine::HapticKind::HeavyImpact);
+    EXPECT_TRUE(Shown(zone.View()->Object(), "Unlocked"));
+    EXPECT_FALSE(Shown(zone.View()->Object(), "CoinReceiver"));
+    EXPECT_EQ(Collect()->UnlockedZonesIDs, (std::vector<std::uint64_t>{1, 2}));
+
+    player.Requests.clear();
+    Loop.RunFrames(3);
+    EXPECT_TRUE(player.Requests.empty()) << "an open zone asks for nothing";
+}
+
+TEST_F(ZoneTest, ACoinsPaidZoneAsksTheFullPriceAfterAReload) {
+    Tidewren::ZoneEntity& opener = MakeZone(Record(1, true, {2}));
+    Tidewren::ZoneConfigData& record = Record(2, false);
+    Tidewren::ZoneEntity& zone = MakeZone(record);
+    opener.Initialize();
+    zone.View()->ReceiveResource(Tidewren::ResourceType::Coin, 9);
+    const auto save = Collect();
+    const auto data = zone.GetDataToSave();
+    EXPECT_EQ(dynamic_cast<const Tidewren::ZoneSaveData&>(*data).CoinsToUnlock, 1);
+    SaveData = save;
+    Tidewren::ZoneEntity& again = MakeZone(record);
+    EXPECT_TRUE(again.IsLocked());
+    EXPECT_EQ(again.CoinsToUnlock(), 10);
+}
+
+TEST_F(ZoneTest, ALateLockedZoneSeesItsOpenerInTheSecondAnnouncement) {
+    Tidewren::ZoneEntity& opener = MakeZone(Record(1, true, {3}));
+    Tidewren::ZoneEntity& other = MakeZone(Record(2, true));
+    Tidewren::ZoneEntity& late = MakeZone(Record(3, false));
+    EXPECT_FALSE(Shown(late.View()->Object(), "CoinReceiver")) << "it heard only zone 2, the latest";
+    opener.Initialize();
+    other.Initialize();
+    late.Initialize();
+    EXPECT_TRUE(Shown(late.View()->Object(), "CoinReceiver"));
+    other.Initialize();
+    EXPECT_TRUE(Shown(late.View()->Object(), "CoinReceiver")) << "later announcements do not close it";
+}
+
+TEST_F(ZoneTest, AZoneWithoutItsTemplateKeepsItsStateAndSave) {
+    Tidewren::ZoneConfigData& record = Record(5, true);
+    record.prefabRef.Path = "templates/zones/missing.json";
+    Tidewren::ZoneEntity& zone = MakeZone(record);
+    EXPECT_EQ(zone.View(), nullptr);
+    EXPECT_FALSE(zone.IsLocked());
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "zone 5"), 1);
+    EXPECT_EQ(Collect()->UnlockedZonesIDs, std::vector<std::uint64_t>{5});
+}
+
+TEST_F(ZoneTest, DisposingTheZoneRemovesItsObject) {
+    Tidewren::ZoneEntity& zone = MakeZone(Record(1, true));
+    const Engine::ObjectHandle object = zone.View()->Object().Handle();
+    zone.Dispose();
+    EXPECT_FALSE(object.IsAlive());
+    Loop.RunFrames(1);
+    EXPECT_EQ(Assets->LiveHandles(), 0u);
+}
+
+}  // namespace
