@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release game and starts it: a window
-# where a display exists; otherwise the game plays headless for 20 simulated
+# where a display exists; otherwise the game plays itself headless for 20 simulated
 # seconds and prints its summary. Arguments, if any, go to the game instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ cmake --build --preset release --target heapfield
 if [ $# -eq 0 ]; then
   driver="${SDL_VIDEODRIVER:-}"
   if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ "$driver" = offscreen ] || [ "$driver" = dummy ]; then
-    exec ./build/release/src/app/heapfield --seconds 20 --summary
+    exec ./build/release/src/app/heapfield --autoplay --seconds 20 --summary
   fi
 fi
 exec ./build/release/src/app/heapfield "$@"

@@ -36,6 +36,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* replayOption = app.add_option("--replay", replay,
                                         "Play a file written by --record back instead of the touches")
                              ->excludes(inputScriptOption);
+    app.add_flag("--autoplay", options.Autoplay, "Let the game play itself through the stick")
+        ->excludes(replayOption)
+        ->excludes(inputScriptOption);
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/Autoplayer.h"
 #include "app/RecordAndReplay.h"
 #include "app/ScreenCapture.h"
 #include "game/content/ResourceTypeNames.h"
@@ -34,10 +35,13 @@ void AddLevelSummary(const Tidewren::LevelEntity& level, nlohmann::ordered_json&
         summary["trail"] = std::move(list);
     }
     nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
+    nlohmann::ordered_json payable = nlohmann::ordered_json::array();
     for (const Tidewren::ZoneEntity* zone : level.Zones()) {
         if (!zone->IsLocked()) unlocked.push_back(zone->Config().InstanceID);
+        if (zone->IsPayable()) payable.push_back(zone->Config().InstanceID);
     }
     summary["unlockedZones"] = std::move(unlocked);
+    summary["payableZones"] = std::move(payable);
 }
 
 }  // namespace
@@ -71,27 +75,31 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     Engine::InputScript script;
     if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
     RecordAndReplay recordAndReplay(options, session);
-    loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay] {
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log);
+    loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay, &autoplayer] {
         session.Input().Clear();
         script.PushFrame(loop.Time().FrameCount, session.Input());
         recordAndReplay.BeforeUi(session.Input());
         session.ProcessInput(glm::vec2(540.0f, 960.0f));
+        if (autoplayer) autoplayer->Steer();
         recordAndReplay.AfterUi();
     };
+    const auto stop = [&] { return stopRequested() || (autoplayer && autoplayer->HasFailed()); };
     std::unique_ptr<ScreenCapture> capture;
     if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
 
     if (options.Seconds) {
         const Engine::Ticks end = Engine::SecondsToTicks(*options.Seconds);
-        for (std::int64_t n = 1; loop.SimulatedTime(n) <= end && !stopRequested(); ++n) {
+        for (std::int64_t n = 1; loop.SimulatedTime(n) <= end && !stop(); ++n) {
             const bool last = loop.SimulatedTime(n + 1) > end;
             if (last && capture) loop.RequestRender();
             loop.RunFrames(1);
         }
     } else {
         const auto start = std::chrono::steady_clock::now();
-        for (std::int64_t n = 1; !stopRequested(); ++n) {
+        for (std::int64_t n = 1; !stop(); ++n) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(loop.SimulatedTime(n)));
             loop.RunFrames(1);
         }
@@ -105,7 +113,12 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     int exitCode = 0;
     if (!recordAndReplay.Finish(log)) exitCode = 1;
     if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;
-    if (options.Summary) summaryOut << RunSummary(app, options, time, session.Game()).dump() << std::endl;
+    if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
+    if (options.Summary) {
+        nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
+        if (autoplayer && autoplayer->HasFailed()) summary["autoplayFailure"] = *autoplayer->Failure();
+        summaryOut << summary.dump() << std::endl;
+    }
     return {exitCode};
 }
 

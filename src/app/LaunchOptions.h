@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> Record;
     // Play this timeline back instead of the player's touches.
     std::optional<std::filesystem::path> Replay;
+    // The game steers itself (see Autoplayer); a run that gets stuck fails.
+    bool Autoplay = false;
     bool Summary = false;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.

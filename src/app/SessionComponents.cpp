@@ -13,6 +13,8 @@
 #include "level/ship/ShipView.h"
 #include "level/zone/ZoneView.h"
 #include "level/player/PlayerView.h"
+#include "ui/LevelCompleteScreenView.h"
+#include "ui/LevelHudView.h"
 #include "ui/LoadingScreenView.h"
 
 namespace Heapfield {
@@ -26,6 +28,8 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Engine::RegisterCameraComponents(registry);
     Tidewren::RegisterInteractivePlane(registry, tweens);
     Tidewren::RegisterLoadingScreenView(registry);
+    Tidewren::RegisterLevelHudView(registry);
+    Tidewren::RegisterLevelCompleteScreenView(registry);
     Engine::RegisterRenderComponents(registry);
     Tidewren::RegisterCameraView(registry);
     Tidewren::RegisterInputReaderView(registry);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/Autoplayer.h"
 #include "app/GameSession.h"
 #include "app/RecordAndReplay.h"
 #include "engine/haptics/SdlHaptics.h"
@@ -60,10 +61,13 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
 
     loop.SetRenderEveryFrame(true);
     RecordAndReplay recordAndReplay(options, session);
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log);
     loop.Hooks().PollInput = [&] {
         window->PollEvents(loop, &input);
         recordAndReplay.BeforeUi(input);
         session.ProcessInput(window->WindowSize());
+        if (autoplayer) autoplayer->Steer();
         recordAndReplay.AfterUi();
         for (const auto& event : input.Events()) {
             if (event.Type == Engine::InputEvent::Kind::KeyDown && event.Key == "F3") showStats = !showStats;
@@ -84,7 +88,8 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     auto previous = start;
     const std::optional<Engine::Ticks> end =
         options.Seconds ? std::optional(Engine::SecondsToTicks(*options.Seconds)) : std::nullopt;
-    while (!loop.HasQuit() && !stopRequested() && !(end && loop.Time().Time >= *end)) {
+    while (!loop.HasQuit() && !stopRequested() && !(autoplayer && autoplayer->HasFailed()) &&
+           !(end && loop.Time().Time >= *end)) {
         const auto now = std::chrono::steady_clock::now();
         loop.RunFrame(std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count());
         meter.Add(std::chrono::duration<double>(now - previous).count());
@@ -96,6 +101,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.Hooks() = {};
 
     int exitCode = recordAndReplay.Finish(log) ? 0 : 1;
+    if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     if (options.Screenshot && lastFrame) {
         try {
             Engine::WritePng(*lastFrame, *options.Screenshot);

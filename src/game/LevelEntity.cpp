@@ -57,6 +57,8 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         auto* environment = AddForDisposal<EnvironmentEntity>(
             EnvironmentEntity::Ctx{&_ctx.LevelConfigData, _ctx.Assets, _ctx.Instantiator});
         co_await environment->InitializeAsync();
+        _hud = CreateLevelHud();
+        co_await _hud->InitializeAsync();
         _inputReader = CreateInputReader();
         co_await _inputReader->InitializeAsync();
         for (const ZoneConfigData& zone : _ctx.LevelConfigData.zones) {
@@ -67,6 +69,8 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await _player->InitializeAsync();
         _ship = CreateShip();
         co_await _ship->InitializeAsync();
+        _levelCompleteScreen = CreateLevelCompleteScreen();
+        co_await _levelCompleteScreen->InitializeAsync();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -80,6 +84,12 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
 CameraEntity* LevelEntity::CreateCamera() {
     return AddForDisposal<CameraEntity>(
         CameraEntity::Ctx{_playerTransform, _ctx.Content, _ctx.Assets, _ctx.Instantiator});
+}
+
+LevelHudEntity* LevelEntity::CreateLevelHud() {
+    return AddForDisposal<LevelHudEntity>(LevelHudEntity::Ctx{
+        _ctx.ResourcesAmount, _onLevelLoaded, _onPlayerApproachedShip, _ctx.Content, _ctx.UiRoot, _ctx.LevelIndex,
+        _ctx.Assets, _ctx.Instantiator, _ctx.Tweens});
 }
 
 InputReaderEntity* LevelEntity::CreateInputReader() {
@@ -102,6 +112,12 @@ ShipEntity* LevelEntity::CreateShip() {
     return AddForDisposal<ShipEntity>(ShipEntity::Ctx{_ctx.Content, &_ctx.LevelConfigData.ShipConfigData,
                                                       _onPlayerApproachedShip, _onZoneUnlocked, _ctx.Assets,
                                                       _ctx.Instantiator});
+}
+
+LevelCompleteScreenEntity* LevelEntity::CreateLevelCompleteScreen() {
+    return AddForDisposal<LevelCompleteScreenEntity>(LevelCompleteScreenEntity::Ctx{
+        _onNextLevelButtonClicked, _onPlayerApproachedShip, &_ctx.LevelConfigData, _ctx.Content, _ctx.UiRoot,
+        _ctx.LevelIndex, _ctx.Assets, _ctx.Instantiator});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

@@ -32,6 +32,8 @@
 #include "level/player/PlayerEntity.h"
 #include "level/ship/ShipEntity.h"
 #include "level/zone/ZoneEntity.h"
+#include "ui/LevelCompleteScreenEntity.h"
+#include "ui/LevelHudEntity.h"
 
 namespace Engine {
 class UiRoot;
@@ -85,6 +87,8 @@ public:
     InputReaderEntity* InputReader() const { return _inputReader; }
     PlayerEntity* Player() const { return _player; }
     ShipEntity* Ship() const { return _ship; }
+    LevelHudEntity* Hud() const { return _hud; }
+    LevelCompleteScreenEntity* LevelCompleteScreen() const { return _levelCompleteScreen; }
     const std::vector<ZoneEntity*>& Zones() const { return _zones; }
     bool IsBuilt() const { return _built; }
 
@@ -92,10 +96,12 @@ private:
     Engine::Task<void> BuildLevelAsync();
     void CreateLevelPM();
     CameraEntity* CreateCamera();
+    LevelHudEntity* CreateLevelHud();
     InputReaderEntity* CreateInputReader();
     ZoneEntity* CreateZone(const ZoneConfigData& zone);
     PlayerEntity* CreatePlayer();
     ShipEntity* CreateShip();
+    LevelCompleteScreenEntity* CreateLevelCompleteScreen();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -123,10 +129,12 @@ private:
 
     LevelPM* _levelPM = nullptr;
     CameraEntity* _camera = nullptr;
+    LevelHudEntity* _hud = nullptr;
     InputReaderEntity* _inputReader = nullptr;
     std::vector<ZoneEntity*> _zones;
     PlayerEntity* _player = nullptr;
     ShipEntity* _ship = nullptr;
+    LevelCompleteScreenEntity* _levelCompleteScreen = nullptr;
     bool _built = false;
 };
 

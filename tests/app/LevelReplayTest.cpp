@@ -11,9 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json Play(const std::string& seconds, const std::string& name) {
+nlohmann::json Play(const std::string& replayName, const std::string& seconds, const std::string& name) {
     const fs::path folder = Testing::FreshTestFolder(name);
-    const fs::path replay = fs::path(HEAPFIELD_SOURCE_DIR) / "tests/app/replays/level1.jsonl";
+    const fs::path replay = fs::path(HEAPFIELD_SOURCE_DIR) / "tests/replays" / replayName;
     const auto run = Testing::RunGame("--headless --summary --seconds " + seconds + " --replay " + replay.string() +
                                           " --data-dir " + (folder / "data").string(),
                                       "2>/dev/null");
@@ -25,7 +25,7 @@ nlohmann::json Play(const std::string& seconds, const std::string& name) {
 // stops the player at the coin receiver, and the start coins pay it), east
 // to the sand zone's receiver, then on to the ship.
 TEST(LevelReplayTest, AClosedZoneBarsTheWayUntilItIsPaid) {
-    const auto summary = Play("2.9", "level1-blocked");
+    const auto summary = Play("level1-to-the-ship.jsonl", "2.9", "level1-blocked");
     EXPECT_LT(summary["player"]["z"].get<double>(), 9.0) << summary.dump();
     EXPECT_GT(summary["player"]["z"].get<double>(), 8.0) << "it walked up to the fence";
     EXPECT_LT(summary["resources"]["Coin"].get<int>(), 35) << "and started paying";
@@ -33,10 +33,19 @@ TEST(LevelReplayTest, AClosedZoneBarsTheWayUntilItIsPaid) {
 }
 
 TEST(LevelReplayTest, LevelOneIsCompletedWithItsStartCoins) {
-    const auto summary = Play("16", "level1-complete");
+    const auto summary = Play("level1-to-the-ship.jsonl", "16", "level1-complete");
     EXPECT_EQ(summary["unlockedZones"], nlohmann::json::array({110001, 110002, 110003})) << summary.dump();
     EXPECT_EQ(summary["resources"]["Coin"], 0);
     EXPECT_EQ(summary["levelState"], "LevelCompleted") << "the ship was reached";
+}
+
+// A recording of the autoplayer: level 1 to the ship, and the press of
+// "Next" on the level-complete screen.
+TEST(LevelReplayTest, TheRecordedLevelOnePlaysOnToLevelTwo) {
+    const auto summary = Play("level1.jsonl", "14", "level1-recorded");
+    EXPECT_EQ(summary["levelIndex"], 1) << summary.dump();
+    EXPECT_EQ(summary["levelState"], "LevelInProcess");
+    EXPECT_EQ(summary["unlockedZones"], nlohmann::json::array({120001})) << "level 2's first zone";
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ public:
     std::unique_ptr<ISavableData> GetDataToSave() override;
 
     bool IsLocked() const { return _locked->Value(); }
+    // Closed, with its coin receiver shown: the player can pay it now.
+    bool IsPayable() const { return _locked->Value() && _coinsReceiverVisibility->Value(); }
     std::int32_t CoinsToUnlock() const { return _coinsToUnlock->Value(); }
     ZoneView* View() const { return _view.Get(); }
     const Tidewren::ZoneConfigData& Config() const { return *_ctx.ZoneConfigData; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine {
+class PhysicsWorld;
+class SceneObject;
+}  // namespace Engine
+
+namespace Heapfield {
+
+// Where a character of a given radius can stand on the ground, on a square
+// grid over a rectangle of the x-z plane: a cell is blocked when a solid
+// collider (not a trigger, not the walker itself) overlaps a circle of the
+// walker's radius (plus a margin) around the cell's centre. Paths go through
+// free cells between 8-neighbours, never cutting a blocked corner.
+class WalkGrid {
+public:
+    WalkGrid(glm::vec2 min, glm::vec2 max, float cellSize);
+
+    // Samples the physics world once; `walker` (may be null) is ignored.
+    void Build(Engine::PhysicsWorld& physics, float walkerRadius, const Engine::SceneObject* walker);
+
+    bool IsFree(glm::ivec2 cell) const;
+    std::optional<glm::ivec2> CellOf(const glm::vec3& position) const;
+    glm::vec3 CentreOf(glm::ivec2 cell) const;
+    // The free cell nearest to `position` (itself when free).
+    std::optional<glm::ivec2> NearestFree(const glm::vec3& position) const;
+    // Cell centres from `from` to `to` (both included), or empty when no
+    // path exists; `to` is replaced by its nearest free cell.
+    std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& to) const;
+
+private:
+    std::size_t Index(glm::ivec2 cell) const {
+        return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(_size.x) + static_cast<std::size_t>(cell.x);
+    }
+    bool Inside(glm::ivec2 cell) const { return cell.x >= 0 && cell.y >= 0 && cell.x < _size.x && cell.y < _size.y; }
+
+    glm::vec2 _min;
+    float _cell;
+    glm::ivec2 _size;
+    std::vector<std::uint8_t> _blocked;
+};
+
+}  // namespace Heapfield

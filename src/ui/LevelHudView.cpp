@@ -1,0 +1,160 @@
+#include "ui/LevelHudView.h"
+
+#include "ui/ChildPathParameters.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiLabel.h"
+#include "game/content/ResourceTypeParser.h"
+
+namespace Tidewren {
+
+namespace {
+
+constexpr std::array<ResourceType, 4> Foods{ResourceType::Apple, ResourceType::Orange, ResourceType::Berry,
+                                            ResourceType::Pumpkin};
+
+}  // namespace
+
+// The first time the object is enabled its template's children all exist.
+void LevelHudView::OnEnable() { FindParts(); }
+
+void LevelHudView::FindParts() {
+    if (_found) return;
+    _found = true;
+    const auto find = [this](const std::string& path) {
+        Engine::SceneObject* found = Object().Find(path);
+        return found ? found->Handle() : Engine::ObjectHandle();
+    };
+    _hud = find(_settings.Hud);
+    _levelText = find(_settings.LevelText);
+    _blockAmount = find(_settings.BlockAmount);
+    _coinAmount = find(_settings.CoinAmount);
+    _crystalAmount = find(_settings.CrystalAmount);
+    _appleAmount = find(_settings.AppleAmount);
+    _orangeAmount = find(_settings.OrangeAmount);
+    _berryAmount = find(_settings.BerryAmount);
+    _pumpkinAmount = find(_settings.PumpkinAmount);
+    _applePanel = find(_settings.ApplePanel);
+    _orangePanel = find(_settings.OrangePanel);
+    _berryPanel = find(_settings.BerryPanel);
+    _pumpkinPanel = find(_settings.PumpkinPanel);
+}
+
+void LevelHudView::SetCtx(const Ctx& ctx) {
+    FindParts();
+    _ctx = ctx;
+    Object().TieToLifetime(_ctx.OnLevelLoaded->Subscribe([this] { Show(true); }));
+    Object().TieToLifetime(_ctx.OnPlayerApproachedShip->Subscribe([this] { Show(false); }));
+
+    // The table's observers are not const, but subscribing leaves its
+    // contents as they are: the HUD never writes an amount.
+    auto* amounts = const_cast<Engine::ReactiveDictionary<ResourceType, std::int32_t>*>(_ctx.ResourceAmount);
+    for (const auto& [type, amount] : amounts->Items()) UpdateResourceValue(type, 0, amount);
+    Object().TieToLifetime(amounts->ObserveAdd(
+        [this](const ResourceType& type, const std::int32_t& amount) { UpdateResourceValue(type, 0, amount); }));
+    Object().TieToLifetime(amounts->ObserveReplace(
+        [this](const auto& replacement) {
+            UpdateResourceValue(replacement.Key, replacement.OldValue, replacement.NewValue);
+        }));
+
+    if (Engine::SceneObject* levelText = _levelText.Get()) {
+        if (auto* label = levelText->GetComponent<Engine::UiLabel>()) {
+            label->Text = "level " + std::to_string(_ctx.LevelIndex + 1);
+        }
+    }
+    Show(false);
+    for (ResourceType food : Foods) {
+        if (Engine::SceneObject* panel = FoodPanel(food)) {
+            const std::int32_t* amount = _ctx.ResourceAmount->TryGet(food);
+            panel->SetActive(amount != nullptr && *amount > 0);
+        }
+    }
+}
+
+void LevelHudView::UpdateResourceValue(ResourceType type, std::int32_t oldValue, std::int32_t newValue) {
+    if (ResourceTypeParser::IsAnimalResource(type)) return;
+    if (Engine::SceneObject* labelObject = AmountLabel(type)) {
+        if (auto* label = labelObject->GetComponent<Engine::UiLabel>()) label->Text = std::to_string(newValue);
+        if (newValue > oldValue) Pulse(*labelObject);
+    }
+    if (Engine::SceneObject* panel = FoodPanel(type)) panel->SetActive(newValue > 0);
+}
+
+// A pulse already under way plays to its end rather than starting over, so
+// a stream of small gains does not keep the label blown up.
+void LevelHudView::Pulse(Engine::SceneObject& label) {
+    Engine::TweenRunner* tweens = _ctx.Tweens;
+    if (tweens == nullptr || tweens->IsTweening(label)) return;
+    tweens->Sequence()
+        .Append(tweens->Scale(label, {PulseScale, PulseScale, 1.0f}, PulseHalfSeconds))
+        .Append(tweens->Scale(label, {1.0f, 1.0f, 1.0f}, PulseHalfSeconds));
+}
+
+void LevelHudView::Show(bool shown) {
+    if (Engine::SceneObject* hud = _hud.Get()) hud->SetActive(shown);
+}
+
+bool LevelHudView::IsShown() const {
+    const Engine::SceneObject* hud = _hud.Get();
+    return hud != nullptr && hud->IsActiveInHierarchy();
+}
+
+Engine::SceneObject* LevelHudView::AmountLabel(ResourceType type) const {
+    switch (type) {
+        case ResourceType::Block: return _blockAmount.Get();
+        case ResourceType::Coin: return _coinAmount.Get();
+        case ResourceType::Crystal: return _crystalAmount.Get();
+        case ResourceType::Apple: return _appleAmount.Get();
+        case ResourceType::Orange: return _orangeAmount.Get();
+        case ResourceType::Berry: return _berryAmount.Get();
+        case ResourceType::Pumpkin: return _pumpkinAmount.Get();
+        default: return nullptr;
+    }
+}
+
+Engine::SceneObject* LevelHudView::FoodPanel(ResourceType type) const {
+    switch (type) {
+        case ResourceType::Apple: return _applePanel.Get();
+        case ResourceType::Orange: return _orangePanel.Get();
+        case ResourceType::Berry: return _berryPanel.Get();
+        case ResourceType::Pumpkin: return _pumpkinPanel.Get();
+        default: return nullptr;
+    }
+}
+
+namespace {
+
+LevelHudView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
+    return ReadChildPaths<LevelHudView::Settings>(parameters, {
+        {"hud", &LevelHudView::Settings::Hud},
+        {"levelText", &LevelHudView::Settings::LevelText},
+        {"blockAmount", &LevelHudView::Settings::BlockAmount},
+        {"coinAmount", &LevelHudView::Settings::CoinAmount},
+        {"crystalAmount", &LevelHudView::Settings::CrystalAmount},
+        {"appleAmount", &LevelHudView::Settings::AppleAmount},
+        {"orangeAmount", &LevelHudView::Settings::OrangeAmount},
+        {"berryAmount", &LevelHudView::Settings::BerryAmount},
+        {"pumpkinAmount", &LevelHudView::Settings::PumpkinAmount},
+        {"applePanel", &LevelHudView::Settings::ApplePanel},
+        {"orangePanel", &LevelHudView::Settings::OrangePanel},
+        {"berryPanel", &LevelHudView::Settings::BerryPanel},
+        {"pumpkinPanel", &LevelHudView::Settings::PumpkinPanel},
+    }, "LevelHudView");
+}
+
+}  // namespace
+
+void RegisterLevelHudView(Engine::ComponentRegistry& registry) {
+    registry.Register(
+        "LevelHudView",
+        [](Engine::SceneObject& object, const nlohmann::ordered_json& parameters) -> Engine::Component& {
+            return object.AddComponent<LevelHudView>(ReadSettings(parameters));
+        },
+        [](const nlohmann::ordered_json& parameters) { ReadSettings(parameters); });
+}
+
+}  // namespace Tidewren
