@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/SessionComponents.h"
+#include "app/WalkabilityCheck.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
@@ -46,6 +47,7 @@ void GameSession::ProcessInput(glm::vec2 screenSize) {
 
 void GameSession::RequireValidContent(const std::filesystem::path& contentFolder) const {
     auto faults = Tidewren::CheckContent(contentFolder, _components);
+    if (faults.empty()) faults = CheckWalkability(contentFolder, Tidewren::LoadContentFolder(contentFolder), _components);
     if (!faults.empty()) throw ContentRefused(std::move(faults));
 }
 

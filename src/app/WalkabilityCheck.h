@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/content/ContentProvider.h"
+
+namespace Heapfield {
+
+// Plays each level of the chain on paper, on the autoplayer's walk grid:
+// from the player's start, with the zones open that start open, every zone
+// an open zone lists must have its coin receiver within reach (the player
+// can stand by it, round the scenery and the fences of closed zones); it is
+// then opened and the next ones are tried. Once the last zone is open, the
+// ship must be within reach too. One line per fault, "file: field: message",
+// as the content checker writes them. Content that the checker refused is
+// not walked (run it first).
+std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFolder,
+                                          const Tidewren::ContentProvider& content,
+                                          const Engine::ComponentRegistry& registry);
+
+}  // namespace Heapfield
