@@ -17,14 +17,10 @@ void LevelCompleteScreenView::OnEnable() { FindParts(); }
 void LevelCompleteScreenView::FindParts() {
     if (_found) return;
     _found = true;
-    const auto find = [this](const std::string& path) {
-        Engine::SceneObject* found = Object().Find(path);
-        return found ? found->Handle() : Engine::ObjectHandle();
-    };
-    _screen = find(_settings.Screen);
-    _icon = find(_settings.NextLevelIcon);
-    _text = find(_settings.NextLevelText);
-    _button = find(_settings.NextLevelButton);
+    _screen = Object().FindHandle(_settings.Screen);
+    _icon = Object().FindHandle(_settings.NextLevelIcon);
+    _text = Object().FindHandle(_settings.NextLevelText);
+    _button = Object().FindHandle(_settings.NextLevelButton);
 }
 
 void LevelCompleteScreenView::SetCtx(const Ctx& ctx) {

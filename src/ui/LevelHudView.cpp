@@ -25,23 +25,19 @@ void LevelHudView::OnEnable() { FindParts(); }
 void LevelHudView::FindParts() {
     if (_found) return;
     _found = true;
-    const auto find = [this](const std::string& path) {
-        Engine::SceneObject* found = Object().Find(path);
-        return found ? found->Handle() : Engine::ObjectHandle();
-    };
-    _hud = find(_settings.Hud);
-    _levelText = find(_settings.LevelText);
-    _blockAmount = find(_settings.BlockAmount);
-    _coinAmount = find(_settings.CoinAmount);
-    _crystalAmount = find(_settings.CrystalAmount);
-    _appleAmount = find(_settings.AppleAmount);
-    _orangeAmount = find(_settings.OrangeAmount);
-    _berryAmount = find(_settings.BerryAmount);
-    _pumpkinAmount = find(_settings.PumpkinAmount);
-    _applePanel = find(_settings.ApplePanel);
-    _orangePanel = find(_settings.OrangePanel);
-    _berryPanel = find(_settings.BerryPanel);
-    _pumpkinPanel = find(_settings.PumpkinPanel);
+    _hud = Object().FindHandle(_settings.Hud);
+    _levelText = Object().FindHandle(_settings.LevelText);
+    _blockAmount = Object().FindHandle(_settings.BlockAmount);
+    _coinAmount = Object().FindHandle(_settings.CoinAmount);
+    _crystalAmount = Object().FindHandle(_settings.CrystalAmount);
+    _appleAmount = Object().FindHandle(_settings.AppleAmount);
+    _orangeAmount = Object().FindHandle(_settings.OrangeAmount);
+    _berryAmount = Object().FindHandle(_settings.BerryAmount);
+    _pumpkinAmount = Object().FindHandle(_settings.PumpkinAmount);
+    _applePanel = Object().FindHandle(_settings.ApplePanel);
+    _orangePanel = Object().FindHandle(_settings.OrangePanel);
+    _berryPanel = Object().FindHandle(_settings.BerryPanel);
+    _pumpkinPanel = Object().FindHandle(_settings.PumpkinPanel);
 }
 
 void LevelHudView::SetCtx(const Ctx& ctx) {
@@ -50,9 +46,7 @@ void LevelHudView::SetCtx(const Ctx& ctx) {
     Object().TieToLifetime(_ctx.OnLevelLoaded->Subscribe([this] { Show(true); }));
     Object().TieToLifetime(_ctx.OnPlayerApproachedShip->Subscribe([this] { Show(false); }));
 
-    // The table's observers are not const, but subscribing leaves its
-    // contents as they are: the HUD never writes an amount.
-    auto* amounts = const_cast<Engine::ReactiveDictionary<ResourceType, std::int32_t>*>(_ctx.ResourceAmount);
+    const auto* amounts = _ctx.ResourceAmount;
     for (const auto& [type, amount] : amounts->Items()) UpdateResourceValue(type, 0, amount);
     Object().TieToLifetime(amounts->ObserveAdd(
         [this](const ResourceType& type, const std::int32_t& amount) { UpdateResourceValue(type, 0, amount); }));

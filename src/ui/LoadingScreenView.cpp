@@ -9,13 +9,9 @@ namespace Tidewren {
 // The first time the object is enabled its template's children all exist.
 void LoadingScreenView::OnEnable() {
     if (_screen.IsAlive()) return;
-    const auto find = [this](const std::string& path) {
-        Engine::SceneObject* found = Object().Find(path);
-        return found ? found->Handle() : Engine::ObjectHandle();
-    };
-    _screen = find(_settings.Screen);
-    _hint = find(_settings.Hint);
-    _goOn = find(_settings.GoOn);
+    _screen = Object().FindHandle(_settings.Screen);
+    _hint = Object().FindHandle(_settings.Hint);
+    _goOn = Object().FindHandle(_settings.GoOn);
     if (Engine::SceneObject* goOn = _goOn.Get()) goOn->SetActive(false);
 }
 

@@ -67,13 +67,14 @@ public:
     std::size_t Count() const { return _items.size(); }
     const std::vector<std::pair<K, V>>& Items() const { return _items; }
 
-    Subscription ObserveAdd(std::function<void(const K&, const V&)> callback) {
+    // Observing changes nothing held, so a read-only dictionary may be observed.
+    Subscription ObserveAdd(std::function<void(const K&, const V&)> callback) const {
         return _added.Subscribe(std::move(callback));
     }
-    Subscription ObserveReplace(std::function<void(const Replacement&)> callback) {
+    Subscription ObserveReplace(std::function<void(const Replacement&)> callback) const {
         return _replaced.Subscribe(std::move(callback));
     }
-    Subscription ObserveRemove(std::function<void(const K&, const V&)> callback) {
+    Subscription ObserveRemove(std::function<void(const K&, const V&)> callback) const {
         return _removed.Subscribe(std::move(callback));
     }
 
@@ -98,9 +99,9 @@ private:
     }
 
     std::vector<std::pair<K, V>> _items;
-    Subject<K, V> _added;
-    Subject<Replacement> _replaced;
-    Subject<K, V> _removed;
+    mutable Subject<K, V> _added;
+    mutable Subject<Replacement> _replaced;
+    mutable Subject<K, V> _removed;
 };
 
 }  // namespace Engine

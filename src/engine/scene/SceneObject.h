@@ -78,6 +78,12 @@ public:
     SceneObject* FindChild(std::string_view name) const;
     // A descendant by a path of names, "Body/Hand/Marker", or null.
     SceneObject* Find(std::string_view path) const;
+    // The same as a handle, empty when nothing is found or `path` is empty
+    // (views keep the parts of their template this way).
+    ObjectHandle FindHandle(std::string_view path) const {
+        SceneObject* found = path.empty() ? nullptr : Find(path);
+        return found ? found->Handle() : ObjectHandle();
+    }
     bool IsDescendantOf(const SceneObject& ancestor) const;
 
     // The own flag, and whether the object is active as a whole: its flag

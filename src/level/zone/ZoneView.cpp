@@ -6,21 +6,16 @@
 
 namespace Tidewren {
 
-Engine::ObjectHandle ZoneView::Find(const std::string& path) const {
-    Engine::SceneObject* found = path.empty() ? nullptr : Object().Find(path);
-    return found ? found->Handle() : Engine::ObjectHandle();
-}
-
 // Bound once the template's children exist; each subscription shows the
 // current value at once and ends with the zone's object.
 void ZoneView::SetCtx(const Ctx& ctx) {
     _ctx = ctx;
     _bound = true;
-    _unlockedView = Find(_settings.UnlockedView);
-    _lockedView = Find(_settings.LockedView);
-    _coinsReceiverView = Find(_settings.CoinsReceiver);
-    _coinsToUnlockText = Find(_settings.CoinsToUnlockText);
-    if (Engine::SceneObject* lock = Find(_settings.LockingCollider).Get()) {
+    _unlockedView = Object().FindHandle(_settings.UnlockedView);
+    _lockedView = Object().FindHandle(_settings.LockedView);
+    _coinsReceiverView = Object().FindHandle(_settings.CoinsReceiver);
+    _coinsToUnlockText = Object().FindHandle(_settings.CoinsToUnlockText);
+    if (Engine::SceneObject* lock = Object().FindHandle(_settings.LockingCollider).Get()) {
         if (auto* collider = lock->GetComponent<Engine::Collider>()) _lockingCollider = lock->HandleOf(*collider);
     }
     Engine::SceneObject& object = Object();

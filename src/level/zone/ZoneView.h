@@ -60,7 +60,6 @@ private:
     void SetCoinsReceiverVisibility(bool state);
     void UpdateCoinsToUnlockText(std::int32_t newAmount);
     void PlayStartAnim();
-    Engine::ObjectHandle Find(const std::string& path) const;
 
     Settings _settings;
     Ctx _ctx{};
