@@ -35,6 +35,8 @@ void StartCountingAllocations(benchmark::State& state) {
     allocations = 0;
 }
 
+std::size_t CountedAllocations() { return allocations; }
+
 std::size_t StopCountingAllocations() {
     counting = false;
     return allocations;

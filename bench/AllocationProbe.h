@@ -14,6 +14,9 @@ namespace Bench {
 void StartCountingAllocations(benchmark::State& state);
 // The allocations since Start.
 std::size_t StopCountingAllocations();
+// The allocations since Start, counting on (to split a run by what its
+// frames did).
+std::size_t CountedAllocations();
 
 // Stop, then report the count per iteration as the counter `name`.
 void ReportAllocations(benchmark::State& state, const char* name);

@@ -17,11 +17,27 @@ namespace {
 constexpr float CellSize = 0.5f;
 // How near a waypoint counts as reached, and how near the goal is there.
 constexpr float WaypointReach = 0.3f;
-constexpr float GoalReach = 0.4f;
 constexpr float WalkerRadius = 0.4f;
+
+// Heaps and plants are swamped from beside them, well inside the close reach.
+constexpr float SwampStandReach = 1.2f;
 
 std::int64_t Coins(const Tidewren::GameEntity& game) {
     return game.ResourcesAmount().Get(Tidewren::ResourceType::Coin).value_or(0);
+}
+
+// Everything held but coins: it grows with each piece swamped.
+std::int64_t Gained(const Tidewren::GameEntity& game) {
+    std::int64_t total = 0;
+    for (const auto& [type, amount] : game.ResourcesAmount().Items()) {
+        if (type != Tidewren::ResourceType::Coin) total += amount;
+    }
+    return total;
+}
+
+template <class Target>
+bool Stands(const Target& target) {
+    return target.View() != nullptr && target.CanBeSwamped() && !target.View()->Swamped();
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ void Autoplayer::Steer() {
     if (level != _level) {
         _level = level;
         _goalKey.clear();
+        _swamped.clear();
         MarkProgress();
     }
     if (level == nullptr || !level->IsBuilt()) {
@@ -58,6 +75,9 @@ void Autoplayer::Steer() {
     }
     if (Coins(*game) < _coins) MarkProgress();
     _coins = Coins(*game);
+    const bool gained = Gained(*game) > _gained;
+    _gained = Gained(*game);
+    ForgetBurstTargets(*level);
     std::size_t open = 0;
     for (const Tidewren::ZoneEntity* zone : level->Zones()) open += zone->IsLocked() ? 0 : 1;
     if (open != _openZones) {
@@ -76,6 +96,7 @@ void Autoplayer::Steer() {
         return;
     }
     const std::optional<Goal> goal = ChooseGoal(*level, player->Position());
+    if (gained && goal && goal->Gathers) MarkProgress();
     if (!goal) {
         Watch("nothing to pay and no ship");
         return;
@@ -89,6 +110,7 @@ std::optional<Autoplayer::Goal> Autoplayer::ChooseGoal(const Tidewren::LevelEnti
     if (const Tidewren::ShipEntity* ship = level.Ship(); ship && ship->View() && ship->View()->IsShown()) {
         return Goal{"the ship", ship->View()->Object().Position(), false};
     }
+    if (std::optional<Goal> target = NearestSwampTarget(level, player)) return target;
     if (Coins(*_session.Game()) <= 0) return std::nullopt;
     std::optional<Goal> nearest;
     float best = std::numeric_limits<float>::max();
@@ -100,6 +122,39 @@ std::optional<Autoplayer::Goal> Autoplayer::ChooseGoal(const Tidewren::LevelEnti
             best = distance;
             nearest = Goal{"zone " + std::to_string(zone->Config().InstanceID), receiver, true};
         }
+    }
+    return nearest;
+}
+
+// A target that has burst is done with, whether this run swamped it or not.
+void Autoplayer::ForgetBurstTargets(const Tidewren::LevelEntity& level) {
+    for (const Tidewren::ZoneEntity* zone : level.Zones()) {
+        if (zone->IsLocked()) continue;
+        for (const Tidewren::HeapEntity* heap : zone->Heaps()) {
+            if (heap->View() != nullptr && !Stands(*heap)) _swamped.insert(heap->Config().InstanceID);
+        }
+        for (const Tidewren::PlantEntity* plant : zone->Plants()) {
+            if (plant->View() != nullptr && !Stands(*plant)) _swamped.insert(plant->Config().InstanceID);
+        }
+    }
+}
+
+std::optional<Autoplayer::Goal> Autoplayer::NearestSwampTarget(const Tidewren::LevelEntity& level,
+                                                               const glm::vec3& player) const {
+    std::optional<Goal> nearest;
+    float best = std::numeric_limits<float>::max();
+    const auto consider = [&](const auto& target, std::uint64_t id, const char* kind) {
+        if (!Stands(target) || _swamped.contains(id)) return;
+        const glm::vec3 where = target.View()->Object().Position();
+        const float distance = glm::length(where - player);
+        if (distance >= best) return;
+        best = distance;
+        nearest = Goal{std::string(kind) + " " + std::to_string(id), where, true, SwampStandReach, true};
+    };
+    for (const Tidewren::ZoneEntity* zone : level.Zones()) {
+        if (zone->IsLocked()) continue;
+        for (const Tidewren::HeapEntity* heap : zone->Heaps()) consider(*heap, heap->Config().InstanceID, "heap");
+        for (const Tidewren::PlantEntity* plant : zone->Plants()) consider(*plant, plant->Config().InstanceID, "plant");
     }
     return nearest;
 }
@@ -134,7 +189,7 @@ glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const Goal& goa
         _bestDistance = remaining;
         MarkProgress();
     }
-    if (goal.StandThere && remaining < GoalReach) return glm::vec2(0.0f);
+    if (goal.StandThere && remaining < goal.Reach) return glm::vec2(0.0f);
     while (_waypoint + 1 < _path.size() &&
            glm::length(glm::vec2(_path[_waypoint].x - player.x, _path[_waypoint].z - player.z)) < WaypointReach) {
         ++_waypoint;

@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.h"
 #include "game/content/ContentChecker.h"
 #include "game/content/ContentLoading.h"
+#include "game/content/SwampTimingRules.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 
@@ -51,8 +52,18 @@ void GameSession::RequireValidContent(const std::filesystem::path& contentFolder
     if (!faults.empty()) throw ContentRefused(std::move(faults));
 }
 
+std::vector<std::string> GameSession::ContentWarnings(const std::filesystem::path& contentFolder) const {
+    std::vector<std::string> lines;
+    const Tidewren::ContentProvider content = Tidewren::LoadContentFolder(contentFolder);
+    for (const auto& warning : Tidewren::CheckSwampTimings(content, contentFolder, _components)) {
+        lines.push_back("warning: " + warning.Line());
+    }
+    return lines;
+}
+
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     RequireValidContent(contentFolder);
+    for (const auto& line : ContentWarnings(contentFolder)) _loop.GetScheduler().Log().Warning(line);
     _content = Tidewren::LoadContentFolder(contentFolder);
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;

@@ -69,6 +69,9 @@ public:
     // Checks the content folder against the registered components; throws
     // ContentRefused with one line per fault.
     void RequireValidContent(const std::filesystem::path& contentFolder) const;
+    // What the content gets away with but should not, one line each
+    // ("warning: levels/level1.json: ..."); for content that passed the check.
+    std::vector<std::string> ContentWarnings(const std::filesystem::path& contentFolder) const;
 
     // Loads the catalog from `contentFolder` (checked first), builds the UI
     // and starts the game on the scene's entry point. A

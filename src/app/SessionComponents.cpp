@@ -7,8 +7,11 @@
 #include "engine/ui/UiComponents.h"
 #include "level/camera/CameraView.h"
 #include "level/environment/InteractivePlaneView.h"
+#include "level/heap/HeapView.h"
 #include "level/input/InputReaderView.h"
 #include "level/player/PlayerAnimatorView.h"
+#include "level/plant/GrassView.h"
+#include "level/plant/PlantView.h"
 #include "level/player/PlayerSwamperView.h"
 #include "level/ship/ShipView.h"
 #include "level/zone/ZoneView.h"
@@ -38,6 +41,9 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterPlayerSwamperView(registry, physics);
     Tidewren::RegisterZoneView(registry);
     Tidewren::RegisterShipViews(registry);
+    Tidewren::RegisterHeapView(registry);
+    Tidewren::RegisterPlantView(registry);
+    Tidewren::RegisterGrassView(registry);
 }
 
 }  // namespace Heapfield

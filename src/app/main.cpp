@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
                 for (const auto& line : refused.Lines()) std::cout << line << '\n';
                 return 1;
             }
+            for (const auto& line : session.ContentWarnings(*options.CheckContent)) std::cout << line << '\n';
             return 0;
         }
         const auto stop = [] { return stopSignal != 0; };

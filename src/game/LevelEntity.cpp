@@ -102,7 +102,7 @@ ZoneEntity* LevelEntity::CreateZone(const ZoneConfigData& zone) {
         _onZoneUnlocked, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _heapsSaveDataProviders,
         _callRewardedPopup, _playerTransform, _ctx.CollectSaveData, _onLevelLoaded, _onRewardedAdWatched,
         _onRewardRefused, _callRewardedAd, &_ctx.LevelConfigData, &zone, _ctx.Content, _ctx.GameSaveData, _ctx.UiRoot,
-        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics});
+        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics, _ctx.Tweens, _ctx.Scheduler});
     _zones.push_back(created);
     _initializables->push_back(created);
     return created;

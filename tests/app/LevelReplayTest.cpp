@@ -39,6 +39,20 @@ TEST(LevelReplayTest, LevelOneIsCompletedWithItsStartCoins) {
     EXPECT_EQ(summary["levelState"], "LevelCompleted") << "the ship was reached";
 }
 
+// Level 1 walked to the cow heap nearest the start and stood at: its eight
+// blocks come first (credited together after the purse's short batching),
+// the cow last, and the cow then follows in the trail.
+TEST(LevelReplayTest, StandingAtAHeapGivesItsBlocksAndThenItsAnimal) {
+    const auto blocks = Play("level1-at-a-heap.jsonl", "2.4", "level1-heap-blocks");
+    EXPECT_EQ(blocks["resources"]["Block"], 8) << blocks.dump();
+    EXPECT_EQ(blocks["resources"]["Cow"], 0) << "the animal comes last";
+    const auto all = Play("level1-at-a-heap.jsonl", "4", "level1-heap-all");
+    EXPECT_EQ(all["resources"]["Block"], 8) << all.dump();
+    EXPECT_EQ(all["resources"]["Cow"], 1);
+    ASSERT_EQ(all["trail"].size(), 1u);
+    EXPECT_EQ(all["trail"][0]["type"], "Cow");
+}
+
 // A recording of the autoplayer: level 1 to the ship, and the press of
 // "Next" on the level-complete screen.
 TEST(LevelReplayTest, TheRecordedLevelOnePlaysOnToLevelTwo) {

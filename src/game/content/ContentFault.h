@@ -21,6 +21,11 @@ struct ContentFault {
 
 std::vector<std::string> FaultLines(const std::vector<ContentFault>& faults);
 
+// "zones[3]": an item of a list field.
+inline std::string IndexedField(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
 // Content the game refuses to run with; Lines() holds one line per fault and
 // what() all of them, one to a line.
 class ContentError : public std::runtime_error {

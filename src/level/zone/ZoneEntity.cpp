@@ -1,6 +1,7 @@
 #include "level/zone/ZoneEntity.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
@@ -56,7 +57,45 @@ ZoneLockedStateEntity* ZoneEntity::CreateLockedStateEntity() {
                                    _ctx.OnZoneUnlocked, _onPlayerTrigger, _receiveResource, _ctx.ZoneConfigData});
 }
 
-Engine::Task<void> ZoneEntity::InitializeAsync() { co_await CreateViewAsync(); }
+Engine::Task<void> ZoneEntity::InitializeAsync() {
+    co_await CreateViewAsync();
+    if (_view.Get() == nullptr) co_return;  // nothing to put the contents under
+    co_await CreateHeaps();
+    for (const PlantConfigData& plant : _ctx.ZoneConfigData->PlantsDatas) co_await CreatePlantAsync(plant);
+}
+
+Engine::Task<bool> ZoneEntity::InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id) {
+    try {
+        co_await content.InitializeAsync();
+    } catch (const std::logic_error& refused) {
+        _ctx.Log->Error("zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) + ": " + kind + " " +
+                        std::to_string(id) + " left out: " + refused.what());
+        co_return false;
+    }
+    co_return true;
+}
+
+Engine::Task<void> ZoneEntity::CreateHeaps() {
+    for (const HeapConfigData& heap : _ctx.ZoneConfigData->HeapDatas) co_await CreateHeapAsync(heap);
+}
+
+Engine::Task<void> ZoneEntity::CreateHeapAsync(const HeapConfigData& heapConfigData) {
+    auto* heap = AddForDisposal<HeapEntity>(HeapEntity::Ctx{
+        _ctx.PlayerTransform, _ctx.OnResourceSwamped, _ctx.LevelConfigData, &heapConfigData,
+        &_view.Get()->UnlockedViewTransform(), _ctx.Content, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens,
+        _ctx.Scheduler});
+    if (!co_await InitializeContentAsync(*heap, "heap", heapConfigData.InstanceID)) co_return;
+    _heaps.push_back(heap);
+    _ctx.HeapsSaveDataProviders->Add(heap);
+}
+
+Engine::Task<void> ZoneEntity::CreatePlantAsync(const PlantConfigData& plantConfigData) {
+    auto* plant = AddForDisposal<PlantEntity>(PlantEntity::Ctx{
+        _ctx.PlayerTransform, _ctx.OnResourceSwamped, _ctx.Content, &plantConfigData,
+        &_view.Get()->UnlockedViewTransform(), _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens,
+        _ctx.Scheduler});
+    if (co_await InitializeContentAsync(*plant, "plant", plantConfigData.InstanceID)) _plants.push_back(plant);
+}
 
 Engine::Task<void> ZoneEntity::CreateViewAsync() {
     const std::string& reference = _ctx.ZoneConfigData->prefabRef.Path;

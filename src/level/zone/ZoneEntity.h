@@ -11,6 +11,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
 #include "framework/EntityStateMachine.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -22,6 +23,8 @@
 #include "game/content/IRewardedTrigger.h"
 #include "game/content/ISavableDataProvider.h"
 #include "game/content/ReceivedResourcesInfo.h"
+#include "level/heap/HeapEntity.h"
+#include "level/plant/PlantEntity.h"
 #include "level/zone/ZoneLockedStateEntity.h"
 #include "level/zone/ZonePM.h"
 #include "level/zone/ZoneUnlockedStateEntity.h"
@@ -42,7 +45,9 @@ namespace Tidewren {
 //
 // Contents (heaps, farms, plants, traders, chests, food carts, zoo cages, in
 // that order whatever the order of the records) are built after the view,
-// one after another under its open view, as each kind joins the game.
+// one after another under its open view, for closed and open zones alike. A
+// content record the game cannot use (a heap whose animal is no animal, a
+// plant bearing no food) is logged and left out; the zone goes on.
 class ZoneEntity final : public Tools::EntityStateMachine,
                          public IAsyncInitializer,
                          public ISavableDataProvider,
@@ -70,6 +75,8 @@ public:
         Engine::IAssetLoader* Assets;
         Engine::TemplateInstantiator* Instantiator;
         Engine::IHaptics* Haptics;
+        Engine::TweenRunner* Tweens;
+        Engine::Scheduler* Scheduler;
     };
 
     explicit ZoneEntity(Ctx ctx);
@@ -84,6 +91,8 @@ public:
     std::int32_t CoinsToUnlock() const { return _coinsToUnlock->Value(); }
     ZoneView* View() const { return _view.Get(); }
     const Tidewren::ZoneConfigData& Config() const { return *_ctx.ZoneConfigData; }
+    const std::vector<HeapEntity*>& Heaps() const { return _heaps; }
+    const std::vector<PlantEntity*>& Plants() const { return _plants; }
 
 protected:
     void OnDispose() override;
@@ -95,6 +104,12 @@ private:
     ZoneUnlockedStateEntity* CreateUnlockedStateEntity();
     ZoneLockedStateEntity* CreateLockedStateEntity();
     Engine::Task<void> CreateViewAsync();
+    Engine::Task<void> CreateHeaps();
+    Engine::Task<void> CreateHeapAsync(const HeapConfigData& heapConfigData);
+    Engine::Task<void> CreatePlantAsync(const PlantConfigData& plantConfigData);
+    // Runs one content entity's start-up; false (logged) when it refused its
+    // record.
+    Engine::Task<bool> InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id);
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -106,6 +121,8 @@ private:
     Tools::ReactiveEvent<ReceivedResourcesInfo>* _receiveResource;
     Tools::ReactiveTrigger* _playStartAnim;
     Engine::ComponentHandle<ZoneView> _view;
+    std::vector<HeapEntity*> _heaps;
+    std::vector<PlantEntity*> _plants;
     ZoneLockedStateEntity* _zoneLockedState = nullptr;
 };
 

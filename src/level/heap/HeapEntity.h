@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/core/ILog.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/HeapConfigData.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/ISavableDataProvider.h"
+#include "game/content/LevelConfigData.h"
+#include "level/heap/HeapView.h"
+
+namespace Tidewren {
+
+// One heap of a zone: the level's heap template at the record's place under
+// the zone's open view, its blocks and animal, its swamp and its respawn.
+// Heaps are not kept in the save: every heap stands anew when its level
+// loads. Without its template the heap has no view but its models run.
+class HeapEntity final : public Tools::BaseDisposable, public IAsyncInitializer, public ISavableDataProvider {
+public:
+    struct Ctx {
+        Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        Tools::ReactiveEvent<ResourceType>* OnResourceSwamped;
+        const Tidewren::LevelConfigData* LevelConfigData;
+        const Tidewren::HeapConfigData* HeapConfigData;
+        Engine::SceneObject* ParentTransform;
+        const ContentProvider* Content;
+        Engine::ILog* Log;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+        Engine::TweenRunner* Tweens;
+        Engine::Scheduler* Scheduler;
+    };
+
+    explicit HeapEntity(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync() override;
+    std::unique_ptr<ISavableData> GetDataToSave() override;
+
+    HeapView* View() const { return _view.Get(); }
+    bool CanBeSwamped() const { return _canBeSwamped->Value(); }
+    const Tidewren::HeapConfigData& Config() const { return *_ctx.HeapConfigData; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+    void CreatePM();
+    void CreateSwampTargetPM();
+
+    Ctx _ctx;
+    Engine::ComponentHandle<HeapView> _view;
+    Tools::ReactiveTrigger* _applySwamp;
+    Engine::ReactiveProperty<bool>* _swampIsAccumulating;
+    Tools::ReactiveTrigger* _startSwamp;
+    Engine::ReactiveProperty<bool>* _canBeSwamped;
+    Tools::ReactiveTrigger* _spawn;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,44 @@
+#include "level/heap/HeapView.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/ParameterReader.h"
+
+namespace Tidewren {
+
+void HeapView::OnSpawn() {
+    SwampableView::OnSpawn();
+    Engine::SceneObject* marker = Object().Find(_settings.AnimalPosition);
+    if (marker != nullptr) marker->SetActive(false);
+    Engine::SceneObject* composition = ItemsComposition();
+    if (ContextRecord().FinalResourceType == ResourceType::None || composition == nullptr) return;
+    CreateAnimalModel(*composition, marker != nullptr ? *marker : Object());
+}
+
+// The animal is the composition's last child whether or not it has a model:
+// the burst gives the last piece as the animal, so it must never be a block.
+void HeapView::CreateAnimalModel(Engine::SceneObject& composition, const Engine::SceneObject& marker) {
+    Engine::SceneObject& animal =
+        _animalModel && ContextRecord().Instantiator != nullptr
+            ? ContextRecord().Instantiator->Instantiate(*_animalModel, &composition)
+            : Object().GetScene().CreateObject("Animal", &composition);
+    animal.SetPosition(marker.Position());
+    animal.SetRotation(marker.Rotation());
+}
+
+void RegisterHeapView(Engine::ComponentRegistry& registry) {
+    const auto read = [](const nlohmann::ordered_json& parameters) {
+        const Engine::ParameterReader reader(parameters, {"animalPosition"});
+        HeapView::Settings settings;
+        reader.String("animalPosition", settings.AnimalPosition);
+        return settings;
+    };
+    registry.Register(
+        "HeapView",
+        [read](Engine::SceneObject& object, const nlohmann::ordered_json& parameters) -> Engine::Component& {
+            return object.AddComponent<HeapView>(read(parameters));
+        },
+        [read](const nlohmann::ordered_json& parameters) { read(parameters); });
+}
+
+}  // namespace Tidewren

@@ -1,0 +1,77 @@
+#include "level/plant/PlantEntity.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "game/content/ResourceTypeNames.h"
+#include "level/plant/PlantPM.h"
+#include "level/plant/PlantView.h"
+#include "level/swamp/SwampTargetPM.h"
+#include "level/swamp/TemplateLoading.h"
+
+namespace Tidewren {
+
+PlantEntity::PlantEntity(Ctx ctx)
+    : _ctx(std::move(ctx)),
+      _applySwamp(AddForDisposal<Tools::ReactiveTrigger>()),
+      _swampIsAccumulating(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _startSwamp(AddForDisposal<Tools::ReactiveTrigger>()),
+      _spawnFood(AddForDisposal<Tools::ReactiveTrigger>()),
+      _canBeSwamped(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {}
+
+const AssetRef& PlantEntity::PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType) {
+    switch (resourceType) {
+        case ResourceType::Apple: return plants.ApplePlant;
+        case ResourceType::Orange: return plants.OrangePlant;
+        case ResourceType::Berry: return plants.BerryPlant;
+        case ResourceType::Pumpkin: return plants.PumpkinPlant;
+        default:
+            throw std::logic_error("a plant bears food, not \"" + std::string(ResourceTypeName(resourceType)) + "\"");
+    }
+}
+
+Engine::Task<void> PlantEntity::InitializeAsync() {
+    co_await CreateViewAsync();
+    CreatePM();
+    CreateSwampTargetPM();
+}
+
+const SwampSettings& PlantEntity::FoodSwampSettings() const {
+    return _ctx.Content->Settings.SharingFoodSwampSettingsByFoodType(_ctx.PlantConfigData->FoodType);
+}
+
+Engine::Task<void> PlantEntity::CreateViewAsync() {
+    const ResourceType food = _ctx.PlantConfigData->FoodType;
+    const AssetRef& plantRef = PlantRefByResourceType(_ctx.Content->Plants, food);
+    const AssetRef* compositionRef = _ctx.Content->Food.FoodCompositionByResourceType(food);
+    auto plantLoad = LoadTemplateAsync(*this, *_ctx.Assets, plantRef.Path);
+    auto compositionLoad = LoadTemplateAsync(*this, *_ctx.Assets, compositionRef != nullptr ? compositionRef->Path : "");
+    std::shared_ptr<const Engine::ObjectTemplate> plant = co_await plantLoad;
+    std::shared_ptr<const Engine::ObjectTemplate> composition = co_await compositionLoad;
+    if (!plant) co_return;
+    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*plant, _ctx.ParentTransform);
+    object.SetLocalPosition(_ctx.PlantConfigData->LocalPosition);
+    auto* view = object.GetComponent<SwampableView>();
+    if (view == nullptr) view = &object.AddComponent<PlantView>();
+    _view = object.HandleOf(*view);
+    view->SetCtx({_applySwamp, _ctx.OnResourceSwamped, _startSwamp, _swampIsAccumulating, _ctx.PlayerTransform,
+                  _spawnFood, FoodSwampSettings(), food, ResourceType::None, std::move(composition), _ctx.Content,
+                  _ctx.Instantiator, _ctx.Tweens});
+}
+
+void PlantEntity::CreatePM() {
+    AddForDisposal<PlantPM>(
+        PlantPM::Ctx{_spawnFood, _canBeSwamped, _startSwamp, _ctx.PlantConfigData->RespawnTimer, _ctx.Scheduler});
+}
+
+void PlantEntity::CreateSwampTargetPM() {
+    AddForDisposal<SwampTargetPM>(SwampTargetPM::Ctx{_startSwamp, _swampIsAccumulating, _canBeSwamped, _applySwamp,
+                                                     FoodSwampSettings(), _ctx.Scheduler});
+}
+
+void PlantEntity::OnDispose() {
+    if (SwampableView* view = _view.Get()) view->Object().Destroy();
+}
+
+}  // namespace Tidewren

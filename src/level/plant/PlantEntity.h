@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/core/ILog.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/PlantConfigData.h"
+#include "level/swamp/SwampableView.h"
+
+namespace Tidewren {
+
+// One plant of a zone: the plant template of its food at the record's
+// position (the template keeps its own rotation) under the zone's open
+// view, its fruit, swamped with the food's own settings, and its regrowth.
+// Plants are not saved: every plant is grown when its level loads.
+class PlantEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
+public:
+    struct Ctx {
+        Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        Tools::ReactiveEvent<ResourceType>* OnResourceSwamped;
+        const ContentProvider* Content;
+        const Tidewren::PlantConfigData* PlantConfigData;
+        Engine::SceneObject* ParentTransform;
+        Engine::ILog* Log;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+        Engine::TweenRunner* Tweens;
+        Engine::Scheduler* Scheduler;
+    };
+
+    explicit PlantEntity(Ctx ctx);
+
+    // Throws std::logic_error, before anything is made, for a food type that
+    // is not one of the four foods.
+    Engine::Task<void> InitializeAsync() override;
+
+    // The plant template of a food; std::logic_error for any other type.
+    static const AssetRef& PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType);
+
+    SwampableView* View() const { return _view.Get(); }
+    bool CanBeSwamped() const { return _canBeSwamped->Value(); }
+    const Tidewren::PlantConfigData& Config() const { return *_ctx.PlantConfigData; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+    void CreatePM();
+    void CreateSwampTargetPM();
+    const SwampSettings& FoodSwampSettings() const;
+
+    Ctx _ctx;
+    Tools::ReactiveTrigger* _applySwamp;
+    Engine::ReactiveProperty<bool>* _swampIsAccumulating;
+    Tools::ReactiveTrigger* _startSwamp;
+    Tools::ReactiveTrigger* _spawnFood;
+    Engine::ReactiveProperty<bool>* _canBeSwamped;
+    Engine::ComponentHandle<SwampableView> _view;
+};
+
+}  // namespace Tidewren
