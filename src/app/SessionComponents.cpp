@@ -6,7 +6,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "level/camera/CameraView.h"
+#include "level/crystal/CrystalView.h"
 #include "level/environment/InteractivePlaneView.h"
+#include "level/farm/FarmView.h"
 #include "level/heap/HeapView.h"
 #include "level/input/InputReaderView.h"
 #include "level/player/PlayerAnimatorView.h"
@@ -14,6 +16,7 @@
 #include "level/plant/PlantView.h"
 #include "level/player/PlayerSwamperView.h"
 #include "level/ship/ShipView.h"
+#include "level/trader/TraderView.h"
 #include "level/zone/ZoneView.h"
 #include "level/player/PlayerView.h"
 #include "ui/LevelCompleteScreenView.h"
@@ -40,7 +43,10 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterPlayerAnimatorView(registry);
     Tidewren::RegisterPlayerSwamperView(registry, physics);
     Tidewren::RegisterZoneView(registry);
+    Tidewren::RegisterFarmView(registry);
     Tidewren::RegisterShipViews(registry);
+    Tidewren::RegisterCrystalView(registry);
+    Tidewren::RegisterTraderView(registry);
     Tidewren::RegisterHeapView(registry);
     Tidewren::RegisterPlantView(registry);
     Tidewren::RegisterGrassView(registry);

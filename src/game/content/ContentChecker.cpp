@@ -14,6 +14,8 @@
 #include "game/content/AssetUses.h"
 #include "game/content/ContentLoading.h"
 #include "game/content/ContentReader.h"
+#include "game/content/FarmRules.h"
+#include "game/content/TradeRules.h"
 #include "game/content/ResourceTypeNames.h"
 #include "game/content/ResourceTypeParser.h"
 
@@ -220,6 +222,8 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
         }
         CheckZoneGraph(level, file, faults);
     }
+    for (auto& fault : CheckFarmRecords(content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
     return faults;
 }
 

@@ -95,7 +95,7 @@ TEST_F(ObjectTemplateJsonTest, ReadsEveryField) {
 
 TEST_F(ObjectTemplateJsonTest, WritingWhatWasReadGivesItBack) {
     const std::string sources[] = {kEveryField, Testing::kCharacterTemplate,
-                                   Testing::ReadContentFile("templates/crystal.json"), R"({"name": "Bare"})"};
+                                   Testing::kCrystalTemplate, R"({"name": "Bare"})"};
     for (const std::string& source : sources) {
         const Engine::ObjectTemplate first = Parse(source);
         SCOPED_TRACE(first.Root.Name);

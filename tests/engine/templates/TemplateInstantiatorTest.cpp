@@ -37,8 +37,8 @@ protected:
         });
     }
 
-    Engine::ObjectTemplate Load(const std::string& reference) {
-        return Engine::ParseObjectTemplate(Testing::ReadContentFile(reference), reference, Registry);
+    Engine::ObjectTemplate Crystal() {
+        return Engine::ParseObjectTemplate(Testing::kCrystalTemplate, "templates/crystal.json", Registry);
     }
     Engine::ObjectTemplate FromText(const std::string& text) {
         return Engine::ParseObjectTemplate(text, "templates/inline.json", Registry);
@@ -78,7 +78,7 @@ TEST_F(TemplateInstantiatorTest, KeepsTheTemplatesLocalPoseUnderAParent) {
     Engine::SceneObject& farm = World.CreateObject("Farm");
     farm.SetLocalPosition({10, 0, 0});
     farm.SetLocalRotation(Engine::EulerDegreesToRotation({0, 90, 0}));
-    const Engine::ObjectTemplate crystal = Load("templates/crystal.json");
+    const Engine::ObjectTemplate crystal = Crystal();
 
     Engine::SceneObject& loose = Instantiator.Instantiate(crystal);
     Engine::SceneObject& placed = Instantiator.Instantiate(crystal, &farm);
@@ -141,7 +141,7 @@ TEST_F(TemplateInstantiatorTest, AFailedInstantiationLeavesNothingBehind) {
 TEST_F(TemplateInstantiatorTest, InstantiatedCollidersTakePartInContacts) {
     Engine::SceneObject& player = Instantiator.Instantiate(FromText(Testing::kCharacterTemplate));
     player.AddComponent<Testing::ContactRecorder>(Trace);
-    Engine::SceneObject& crystal = Instantiator.Instantiate(Load("templates/crystal.json"));
+    Engine::SceneObject& crystal = Instantiator.Instantiate(Crystal());
     crystal.AddComponent<Testing::ContactRecorder>(Trace);
     crystal.SetPosition({0, 0, -1.5f});  // 0.5 from the player, inside its trigger
     EXPECT_EQ(StepTrace(), (Lines{"Player enter Crystal", "Crystal enter Player"}));

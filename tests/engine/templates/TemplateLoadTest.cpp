@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(TemplateLoadTest, LoadsATemplateInALaterFrame) {
-    Loader->AddFile("templates/crystal.json", Testing::ReadContentFile("templates/crystal.json"));
+    Loader->AddFile("templates/crystal.json", Testing::kCrystalTemplate);
     Engine::AssetHandle handle = Loader->Load<Engine::ObjectTemplate>("templates/crystal.json");
     EXPECT_FALSE(handle.IsDone());
     Loop.RunFrames(1);

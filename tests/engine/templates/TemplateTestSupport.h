@@ -37,6 +37,24 @@ inline constexpr const char* kCharacterTemplate = R"({
   ]
 })";
 
+// A crystal of engine parts only, turned and scaled, with a trigger and an
+// inactive child (the game's own crystal carries its view besides).
+inline constexpr const char* kCrystalTemplate = R"({
+  "name": "Crystal",
+  "rotation": [0, 45, 0],
+  "scale": [0.8, 0.8, 0.8],
+  "mesh": { "shape": "cone", "radius": 0.3, "height": 0.7, "color": "#B388FF" },
+  "collider": { "shape": "sphere", "center": [0, 0.35, 0], "radius": 0.4, "trigger": true },
+  "children": [
+    {
+      "name": "PickupEffect",
+      "active": false,
+      "position": [0, 0.5, 0],
+      "mesh": { "shape": "sphere", "radius": 0.5, "color": "#FFFFFF" }
+    }
+  ]
+})";
+
 // A component that keeps the parameters it was made with.
 class ParameterProbe : public Engine::Component {
 public:

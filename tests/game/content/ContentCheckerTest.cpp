@@ -24,7 +24,9 @@ ZoneConfigData Zone(std::uint64_t id, bool unlocked, std::vector<std::uint64_t> 
 }
 
 // Two levels that keep every rule: 1 → 2 → 3 (last) with a cow farm, and a
-// level of one zone that is open and last.
+// level of one zone that is open and last with a pig farm. Each farm's
+// animal and food come from two heaps and two plants, so a case that breaks
+// one still leaves the economy closed, and each first zone has a trader.
 ContentProvider GoodCatalog() {
     ContentProvider c;
     auto& player = c.PlayerData.Player;
@@ -37,13 +39,19 @@ ContentProvider GoodCatalog() {
     first.zones[0].FarmDatas.push_back({.InstanceID = 100, .AnimalType = ResourceType::Cow, .FoodType = ResourceType::Apple});
     first.zones[0].HeapDatas.push_back({.AnimalType = ResourceType::Cow});
     first.zones[0].HeapDatas.push_back({.AnimalType = ResourceType::None});
+    first.zones[0].HeapDatas.push_back({.AnimalType = ResourceType::Cow});
     first.zones[0].PlantsDatas.push_back({.FoodType = ResourceType::Apple});
+    first.zones[0].PlantsDatas.push_back({.FoodType = ResourceType::Apple});
+    first.zones[0].TraderDatas.push_back({});
     first.zones[1].RewardedItemsDatas.push_back({.ResourceType = ResourceType::Coin});
     first.zones[1].RewardedItemsDatas.push_back({.ResourceType = ResourceType::Pumpkin});
     Tidewren::LevelConfigData second;
     second.Reference = "levels/l2.json";
     second.zones = {Zone(11, true, {}, true)};
     second.zones[0].FarmDatas.push_back({.InstanceID = 101, .AnimalType = ResourceType::Pig, .FoodType = ResourceType::Berry});
+    second.zones[0].HeapDatas.push_back({.AnimalType = ResourceType::Pig});
+    second.zones[0].PlantsDatas.push_back({.FoodType = ResourceType::Berry});
+    second.zones[0].TraderDatas.push_back({});
     c.LevelDataChain = {first, second};
     return c;
 }

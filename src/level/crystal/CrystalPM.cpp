@@ -1,0 +1,18 @@
+#include "level/crystal/CrystalPM.h"
+
+namespace Tidewren {
+
+CrystalPM::CrystalPM(Ctx ctx) : _ctx(ctx) {
+    _ctx.Interactivity->SetValue(false);
+    AddForDisposal(_ctx.OnPickedUp->Subscribe([this] { OnPickedUp(); }));
+    AddForDisposal(_ctx.Scheduler->After(_ctx.CrystalGenerationSpawnDuration,
+                                         [this] { _ctx.Interactivity->SetValue(true); }));
+}
+
+void CrystalPM::OnPickedUp() { PlayCrystalPickedUpVibration(); }
+
+void CrystalPM::PlayCrystalPickedUpVibration() {
+    if (_ctx.Haptics != nullptr) _ctx.Haptics->LightImpact();
+}
+
+}  // namespace Tidewren

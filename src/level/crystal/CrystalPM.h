@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/haptics/IHaptics.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "framework/BaseDisposable.h"
+#include "framework/IReadOnlyReactiveEvent.h"
+
+namespace Tidewren {
+
+// A crystal's logic: not collectable until its jump has ended, then
+// collectable for good; a light pulse when it is picked up.
+class CrystalPM final : public Tools::BaseDisposable {
+public:
+    struct Ctx {
+        Tools::IReadOnlyReactiveTrigger* OnPickedUp;
+        Engine::ReactiveProperty<bool>* Interactivity;
+        double CrystalGenerationSpawnDuration;
+        Engine::Scheduler* Scheduler;
+        // Null: no pulse.
+        Engine::IHaptics* Haptics;
+    };
+
+    explicit CrystalPM(Ctx ctx);
+
+private:
+    void OnPickedUp();
+    void PlayCrystalPickedUpVibration();
+
+    Ctx _ctx;
+};
+
+}  // namespace Tidewren

@@ -1,0 +1,82 @@
+#include "level/crystal/CrystalSpawner.h"
+
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+
+namespace Tidewren {
+
+CrystalSpawner::CrystalSpawner(Ctx ctx) : _ctx(ctx) {
+    AddForDisposal(_ctx.Scheduler->EndOfFrame([this] { DisposeFinishedCrystals(); }));
+}
+
+Engine::Task<void> CrystalSpawner::InitializeAsync() {
+    const std::string& reference = _ctx.Content->CrystalPrefab.Path;
+    if (!reference.empty()) {
+        _crystalTemplate = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
+    }
+    if (!_crystalTemplate && !IsDisposed()) {
+        _ctx.Log->Error("crystals: their template \"" + reference +
+                        "\" could not be loaded; farms will produce no crystals");
+    }
+}
+
+void CrystalSpawner::SpawnCrystal(Engine::SceneObject& parent, const glm::vec3& localTarget, float height,
+                                  float seconds) {
+    if (IsDisposed() || parent.IsDestroyed()) return;
+    if (!_crystalTemplate) {
+        ReportNoTemplate("the crystal template is not loaded");
+        return;
+    }
+    try {
+        _crystals.push_back(std::make_unique<CrystalEntity>(
+            CrystalEntity::Ctx{localTarget, &parent, height, static_cast<double>(seconds), _crystalTemplate.get(),
+                               _ctx.Instantiator, _ctx.Tweens, _ctx.Scheduler, _ctx.Haptics}));
+    } catch (const Engine::TemplateInstantiationError& error) {
+        ReportNoTemplate(error.what());
+    }
+}
+
+void CrystalSpawner::ReportNoTemplate(const char* why) {
+    if (_reportedNoTemplate) return;
+    _reportedNoTemplate = true;
+    _ctx.Log->Error(std::string("crystals: none made (") + why + ")");
+}
+
+std::size_t CrystalSpawner::LiveCrystals() const {
+    std::size_t live = 0;
+    for (const auto& crystal : _crystals) {
+        if (crystal->View() != nullptr) ++live;
+    }
+    return live;
+}
+
+void CrystalSpawner::ListCollectable(std::vector<glm::vec3>& out) const {
+    out.clear();
+    for (const auto& crystal : _crystals) {
+        if (crystal->IsCollectable()) out.push_back(crystal->View()->Object().Position());
+    }
+}
+
+// Kept in spawning order. A finished entity goes at the end of the frame,
+// after everything that might still hold it this frame.
+void CrystalSpawner::DisposeFinishedCrystals() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _crystals.size(); ++i) {
+        if (_crystals[i]->View() != nullptr) {
+            if (kept != i) _crystals[kept] = std::move(_crystals[i]);
+            ++kept;
+            continue;
+        }
+        _crystals[i]->Dispose();
+        _ctx.Scheduler->DeleteAtEndOfFrame(std::move(_crystals[i]));
+    }
+    _crystals.resize(kept);
+}
+
+// The entities stay allocated until the spawner itself is freed.
+void CrystalSpawner::OnDispose() {
+    for (auto& crystal : _crystals) crystal->Dispose();
+}
+
+}  // namespace Tidewren

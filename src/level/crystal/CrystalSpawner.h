@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/async/Task.h"
+#include "engine/core/ILog.h"
+#include "engine/haptics/IHaptics.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/templates/ObjectTemplate.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseDisposable.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/ICrystalSpawner.h"
+#include "level/crystal/CrystalEntity.h"
+
+namespace Tidewren {
+
+// The level's one maker of crystals. It loads the catalog's crystal template
+// once and keeps it for the level; every spawn then makes its crystal in the
+// same call. A spawn before the template is there, or after it failed to
+// load, makes nothing (said once in the log).
+//
+// Crystals that were picked up, or whose parent was destroyed, are disposed
+// and freed at the end of their frame, so a long game keeps only the
+// crystals still lying about. Disposing the spawner removes those.
+class CrystalSpawner final : public Tools::BaseDisposable, public ICrystalSpawner {
+public:
+    struct Ctx {
+        const ContentProvider* Content;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+        Engine::TweenRunner* Tweens;
+        Engine::Scheduler* Scheduler;
+        Engine::IHaptics* Haptics;
+        Engine::ILog* Log;
+    };
+
+    explicit CrystalSpawner(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync();
+
+    void SpawnCrystal(Engine::SceneObject& parent, const glm::vec3& localTarget, float height,
+                      float seconds) override;
+
+    // Crystals jumping or lying, not yet picked up.
+    std::size_t LiveCrystals() const;
+    // Replaces `out` with the world positions of the crystals that can be
+    // picked up now (landed), in order of spawning.
+    void ListCollectable(std::vector<glm::vec3>& out) const;
+    // Entities held, the finished ones included until the end of their frame.
+    std::size_t HeldEntities() const { return _crystals.size(); }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void ReportNoTemplate(const char* why);
+    void DisposeFinishedCrystals();
+
+    Ctx _ctx;
+    std::shared_ptr<const Engine::ObjectTemplate> _crystalTemplate;
+    std::vector<std::unique_ptr<CrystalEntity>> _crystals;
+    bool _reportedNoTemplate = false;
+};
+
+}  // namespace Tidewren

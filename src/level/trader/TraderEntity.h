@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/assets/IAssetLoader.h"
+#include "engine/core/ILog.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "game/content/ContentProvider.h"
+#include "game/content/IAsyncInitializer.h"
+#include "game/content/IPlayer.h"
+#include "game/content/ReceivedResourcesInfo.h"
+#include "game/content/TraderConfigData.h"
+#include "level/trader/TraderView.h"
+
+namespace Tidewren {
+
+// One trader of a zone, placed from its record under the zone's open view,
+// buying the player's crystals for the level's OnResourceTraded payments.
+// Without its template it has no view, hears no player and never trades
+// (logged). Its object goes with the zone's, or when it is disposed.
+class TraderEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
+public:
+    struct Ctx {
+        const Tidewren::TraderConfigData* TraderConfigData;
+        const ContentProvider* Content;
+        // The zone's open view; null: the top of the scene.
+        Engine::SceneObject* ParentTransform;
+        Tools::ReactiveEvent<ReceivedResourcesInfo>* OnResourceTraded;
+        Engine::ILog* Log;
+        Engine::IAssetLoader* Assets;
+        Engine::TemplateInstantiator* Instantiator;
+    };
+
+    explicit TraderEntity(Ctx ctx);
+
+    Engine::Task<void> InitializeAsync() override;
+    TraderView* View() const { return _view.Get(); }
+
+protected:
+    void OnDispose() override;
+
+private:
+    Engine::Task<void> CreateViewAsync();
+    void CreatePM();
+
+    Ctx _ctx;
+    Tools::ReactiveEvent<IPlayer*>* _onPlayerTrigger;
+    Tools::ReactiveEvent<ReceivedResourcesInfo>* _receiveResource;
+    Engine::ComponentHandle<TraderView> _view;
+};
+
+}  // namespace Tidewren

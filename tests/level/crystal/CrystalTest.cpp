@@ -1,0 +1,206 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "level/crystal/CrystalFixture.h"
+
+namespace {
+
+using Tidewren::ResourceType;
+
+class CrystalTest : public Testing::CrystalFixture {
+protected:
+    void SetUp() override {
+        StartPlayer();
+        ASSERT_NE(PlayerObject(), nullptr);
+        StartSpawner();
+    }
+};
+
+TEST_F(CrystalTest, LandingOnTheStandingPlayerItIsCollectedOnlyOnceItsJumpHasEnded) {
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, 4.0f));
+    const Engine::Ticks spawnedAt = Loop.Time().Time;
+    const Engine::Ticks landing = Engine::SecondsToTicks(JumpSeconds);
+    Tidewren::CrystalView* crystal = Spawn(farm, PlayerSpot());
+    ASSERT_NE(crystal, nullptr);
+    Engine::ObjectHandle object = crystal->Object().Handle();
+    EXPECT_FALSE(crystal->IsCollectable());
+    EXPECT_EQ(Spawner.LiveCrystals(), 1u);
+
+    float highest = 0.0f;
+    bool overlappedWhileJumping = false;
+    Engine::Ticks collectedAt = -1;
+    std::vector<glm::vec3> collectable;
+    for (int frame = 0; frame < 60 && collectedAt < 0; ++frame) {
+        Loop.RunFrames(1);
+        const Engine::Ticks since = Loop.Time().Time - spawnedAt;
+        if (Crystals() == 1) {
+            collectedAt = since;
+            break;
+        }
+        ASSERT_TRUE(object.IsAlive());
+        const glm::vec3 at = object.Get()->Position();
+        highest = std::max(highest, at.y);
+        Spawner.ListCollectable(collectable);
+        if (since < landing) {
+            EXPECT_FALSE(crystal->IsCollectable()) << "at " << Engine::TicksToSeconds(since) << " s";
+            EXPECT_TRUE(collectable.empty()) << "at " << Engine::TicksToSeconds(since) << " s";
+            // Both footprints, the player's trigger and the crystal's, touch.
+            const glm::vec2 apart(at.x - PlayerSpot().x, at.z - PlayerSpot().z);
+            if (glm::length(apart) < 0.6f + 0.45f * 0.8f) overlappedWhileJumping = true;
+        }
+    }
+    EXPECT_NEAR(highest, JumpHeight, 0.1f) << "one jump of the given height";
+    EXPECT_TRUE(overlappedWhileJumping) << "the crystal came down over the player before it had landed";
+    ASSERT_GE(collectedAt, 0) << "never collected by the player standing on its spot";
+    EXPECT_GT(collectedAt, landing) << "not in the frame it landed, before any physics step saw it";
+    EXPECT_LE(collectedAt, landing + Engine::SecondsToTicks(2.0 / 60.0)) << "collected on the next physics step";
+    EXPECT_FALSE(object.IsAlive()) << "its object is gone";
+    EXPECT_EQ(Spawner.LiveCrystals(), 0u);
+    EXPECT_EQ(LightPulses(), 1);
+}
+
+TEST_F(CrystalTest, LandedAwayFromThePlayerItLiesCollectableUntilThePlayerWalksIntoIt) {
+    const glm::vec3 spot = PlayerSpot() + glm::vec3(3.0f, 0.0f, 0.0f);
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(3.0f, 0.0f, 4.0f));
+    Tidewren::CrystalView* crystal = Spawn(farm, spot);
+    ASSERT_NE(crystal, nullptr);
+    Loop.Advance(1.0);
+    ASSERT_TRUE(crystal->IsCollectable());
+    std::vector<glm::vec3> collectable;
+    Spawner.ListCollectable(collectable);
+    ASSERT_EQ(collectable.size(), 1u);
+    EXPECT_NEAR(collectable[0].x, spot.x, 1e-4f);
+    EXPECT_NEAR(collectable[0].y, 0.0f, 1e-4f) << "on the ground";
+    EXPECT_NEAR(collectable[0].z, spot.z, 1e-4f);
+    EXPECT_EQ(Crystals(), 0);
+
+    Joystick.SetValue({1.0f, 0.0f});
+    for (int frame = 0; frame < 60 && Crystals() == 0; ++frame) Loop.RunFrames(1);
+    Joystick.SetValue({0.0f, 0.0f});
+    EXPECT_EQ(Crystals(), 1);
+    EXPECT_EQ(Spawner.LiveCrystals(), 0u);
+    Spawner.ListCollectable(collectable);
+    EXPECT_TRUE(collectable.empty());
+    EXPECT_EQ(LightPulses(), 1);
+}
+
+TEST_F(CrystalTest, ACrystalGivesOneCrystalHoweverManyContactsReportIt) {
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(3.0f, 0.0f, 4.0f));
+    Tidewren::CrystalView* crystal = Spawn(farm, PlayerSpot() + glm::vec3(3.0f, 0.0f, 0.0f));
+    ASSERT_NE(crystal, nullptr);
+    Loop.Advance(1.0);
+    Tidewren::IPickableResource* pickable = crystal;
+    Player->OnPickableResourceTrigger().Invoke(pickable);
+    Player->OnPickableResourceTrigger().Invoke(pickable);  // a second contact in the same frame
+    EXPECT_TRUE(crystal->WasPickedUp());
+    crystal->OnPickedUp();  // and one told directly
+    EXPECT_EQ(Crystals(), 1);
+    EXPECT_EQ(LightPulses(), 1);
+    EXPECT_EQ(Effects(), 1);
+    Loop.RunFrames(3);
+    EXPECT_EQ(Crystals(), 1);
+}
+
+// The effect's two seconds are its own, whatever goes after the pick-up.
+TEST_F(CrystalTest, ThePickUpEffectStaysTwoSecondsWhateverGoesFirst) {
+    struct Case {
+        const char* Name;
+        bool DestroyFarm;
+        bool DisposeSpawner;
+    };
+    for (const Case& c : {Case{"nothing goes", false, false}, Case{"the farm goes", true, false},
+                          Case{"the level goes", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(3.0f, 0.0f, 4.0f));
+        const glm::vec3 spot = PlayerSpot() + glm::vec3(3.0f, 0.0f, 0.0f);
+        Tidewren::CrystalView* crystal = Spawn(farm, spot);
+        ASSERT_NE(crystal, nullptr);
+        Loop.Advance(1.0);
+        Player->OnPickableResourceTrigger().Invoke(crystal);
+        ASSERT_EQ(Effects(), 1);
+        Engine::SceneObject* effect = World.Find("PickupEffect");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->Parent(), nullptr);
+        EXPECT_NEAR(effect->Position().x, spot.x, 1e-4f) << "where the crystal lay";
+        EXPECT_NEAR(effect->Position().z, spot.z, 1e-4f);
+        if (c.DestroyFarm) farm.Destroy();
+        if (c.DisposeSpawner) Spawner.Dispose();
+        Loop.Advance(1.9);
+        EXPECT_EQ(Effects(), 1) << "still shown at 1.9 s";
+        Loop.Advance(0.15);
+        EXPECT_EQ(Effects(), 0) << "gone after 2 s";
+        if (!c.DestroyFarm) farm.Destroy();
+        Loop.RunFrames(1);
+    }
+}
+
+TEST_F(CrystalTest, TheSpawnerLetsGoOfPickedUpCrystalsAndOfThoseWhoseFarmWasDestroyed) {
+    Engine::SceneObject& kept = Farm(PlayerSpot() + glm::vec3(4.0f, 0.0f, 4.0f));
+    Engine::SceneObject& razed = Farm(PlayerSpot() + glm::vec3(-4.0f, 0.0f, 4.0f));
+    Tidewren::CrystalView* picked = Spawn(kept, PlayerSpot() + glm::vec3(4.0f, 0.0f, 0.0f));
+    Spawn(kept, PlayerSpot() + glm::vec3(5.0f, 0.0f, 0.0f));
+    Spawn(razed, PlayerSpot() + glm::vec3(-4.0f, 0.0f, 0.0f));
+    Spawn(razed, PlayerSpot() + glm::vec3(-5.0f, 0.0f, 0.0f));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(Spawner.HeldEntities(), 4u);
+    Loop.Advance(1.0);
+    Player->OnPickableResourceTrigger().Invoke(picked);
+    razed.Destroy();
+    EXPECT_EQ(Spawner.LiveCrystals(), 1u) << "at once";
+    Loop.RunFrames(1);
+    EXPECT_EQ(Spawner.HeldEntities(), 1u) << "by the end of the frame";
+    std::vector<glm::vec3> collectable;
+    Spawner.ListCollectable(collectable);
+    ASSERT_EQ(collectable.size(), 1u);
+    EXPECT_NEAR(collectable[0].x, PlayerSpot().x + 5.0f, 1e-4f);
+}
+
+TEST_F(CrystalTest, HoursOfCrystalsLeaveNothingBehind) {
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, 4.0f));
+    Loop.RunFrames(1);
+    const std::size_t objects = World.LiveObjectCount();
+    for (int batch = 0; batch < 50; ++batch) {
+        for (int i = 0; i < 3; ++i) Spawn(farm, PlayerSpot() + glm::vec3(0.3f * static_cast<float>(i), 0.0f, 0.0f));
+        Loop.Advance(0.6);
+        ASSERT_LE(Spawner.HeldEntities(), 3u);
+    }
+    Loop.Advance(2.5);
+    EXPECT_EQ(Crystals(), 150);
+    EXPECT_EQ(Spawner.HeldEntities(), 0u);
+    EXPECT_EQ(Spawner.LiveCrystals(), 0u);
+    EXPECT_EQ(World.LiveObjectCount(), objects) << "crystals and effects all gone";
+}
+
+TEST_F(CrystalTest, TheTemplateNamesItsEffectAndCollider) {
+    Assets->AddFile("templates/odd_crystal.json", R"({
+      "name": "OddCrystal",
+      "components": [{ "type": "CrystalView", "parameters": { "pickupEffect": "Body/Flash", "collider": "Body" } }],
+      "children": [
+        { "name": "Body",
+          "collider": { "shape": "sphere", "radius": 0.4, "trigger": true },
+          "children": [ { "name": "Flash", "active": false, "mesh": { "shape": "sphere", "radius": 0.3 } } ] }
+      ]
+    })");
+    Content.CrystalPrefab.Path = "templates/odd_crystal.json";
+    Tidewren::CrystalSpawner odd{{&Content, Assets.get(), &Instantiator, &Tweens, &Scheduler, &Haptics, &Log}};
+    auto start = odd.InitializeAsync();
+    Loop.RunFrames(3);
+    ASSERT_TRUE(start.IsDone());
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(3.0f, 0.0f, 4.0f));
+    odd.SpawnCrystal(farm, farm.InverseTransformPoint(PlayerSpot() + glm::vec3(3.0f, 0.0f, 0.0f)), 1.0f, 0.25f);
+    ASSERT_EQ(farm.ChildCount(), 1u);
+    auto* crystal = farm.Child(0).GetComponent<Tidewren::CrystalView>();
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_FALSE(crystal->IsCollectable());
+    Loop.Advance(0.5);
+    EXPECT_TRUE(crystal->IsCollectable()) << "the child's collider turned on";
+    Player->OnPickableResourceTrigger().Invoke(crystal);
+    Engine::SceneObject* flash = World.Find("Flash");
+    ASSERT_NE(flash, nullptr) << "the named effect stands at the top of the scene";
+    EXPECT_TRUE(flash->IsActiveInHierarchy());
+    odd.Dispose();
+}
+
+}  // namespace
