@@ -15,30 +15,9 @@ namespace Heapfield {
 namespace {
 
 constexpr float CellSize = 0.5f;
-// How near a waypoint counts as reached, and how near the goal is there.
+// How near a waypoint counts as reached.
 constexpr float WaypointReach = 0.3f;
 constexpr float WalkerRadius = 0.4f;
-
-// Heaps and plants are swamped from beside them, well inside the close reach.
-constexpr float SwampStandReach = 1.2f;
-
-std::int64_t Coins(const Tidewren::GameEntity& game) {
-    return game.ResourcesAmount().Get(Tidewren::ResourceType::Coin).value_or(0);
-}
-
-// Everything held but coins: it grows with each piece swamped.
-std::int64_t Gained(const Tidewren::GameEntity& game) {
-    std::int64_t total = 0;
-    for (const auto& [type, amount] : game.ResourcesAmount().Items()) {
-        if (type != Tidewren::ResourceType::Coin) total += amount;
-    }
-    return total;
-}
-
-template <class Target>
-bool Stands(const Target& target) {
-    return target.View() != nullptr && target.CanBeSwamped() && !target.View()->Swamped();
-}
 
 }  // namespace
 
@@ -58,6 +37,25 @@ void Autoplayer::Watch(const std::string& what) {
     _log.Error(*_failure);
 }
 
+// Coins paid or earned, anything handed over (held less) and crystals
+// picked up move the game on; more of anything else is gathering.
+void Autoplayer::WatchPurse(const Tidewren::GameEntity& game, bool& movedOn, bool& gathered) {
+    movedOn = false;
+    gathered = false;
+    for (const auto& [type, amount] : game.ResourcesAmount().Items()) {
+        const auto key = static_cast<std::int32_t>(type);
+        const auto last = _purse.find(key);
+        const std::int32_t before = last != _purse.end() ? last->second : amount;
+        if (amount < before || (amount > before && (type == Tidewren::ResourceType::Coin ||
+                                                    type == Tidewren::ResourceType::Crystal))) {
+            movedOn = true;
+        } else if (amount > before) {
+            gathered = true;
+        }
+        _purse[key] = amount;
+    }
+}
+
 void Autoplayer::Steer() {
     Engine::InputRoutes& routes = _session.Routes();
     routes.SetStickOverride(glm::vec2(0.0f));
@@ -66,18 +64,16 @@ void Autoplayer::Steer() {
     if (level != _level) {
         _level = level;
         _goalKey.clear();
-        _swamped.clear();
         MarkProgress();
     }
     if (level == nullptr || !level->IsBuilt()) {
         if (level == nullptr || level->LevelStateValue() != Tidewren::LevelState::LevelCompleted) MarkProgress();
         return;
     }
-    if (Coins(*game) < _coins) MarkProgress();
-    _coins = Coins(*game);
-    const bool gained = Gained(*game) > _gained;
-    _gained = Gained(*game);
-    ForgetBurstTargets(*level);
+    bool movedOn = false;
+    bool gathered = false;
+    WatchPurse(*game, movedOn, gathered);
+    if (movedOn) MarkProgress();
     std::size_t open = 0;
     for (const Tidewren::ZoneEntity* zone : level->Zones()) open += zone->IsLocked() ? 0 : 1;
     if (open != _openZones) {
@@ -95,71 +91,17 @@ void Autoplayer::Steer() {
         Watch("the level has no player");
         return;
     }
-    const std::optional<Goal> goal = ChooseGoal(*level, player->Position());
-    if (gained && goal && goal->Gathers) MarkProgress();
+    const std::optional<AutoplayGoal> goal = _goals.Choose(*level, game->ResourcesAmount(), player->Position());
+    if (gathered && goal && goal->Gathers) MarkProgress();
     if (!goal) {
-        Watch("nothing to pay and no ship");
+        Watch("nothing to do");
         return;
     }
     routes.SetStickOverride(Follow(*level, *goal, player->Position()));
     Watch("on the way to " + goal->What);
 }
 
-std::optional<Autoplayer::Goal> Autoplayer::ChooseGoal(const Tidewren::LevelEntity& level,
-                                                       const glm::vec3& player) const {
-    if (const Tidewren::ShipEntity* ship = level.Ship(); ship && ship->View() && ship->View()->IsShown()) {
-        return Goal{"the ship", ship->View()->Object().Position(), false};
-    }
-    if (std::optional<Goal> target = NearestSwampTarget(level, player)) return target;
-    if (Coins(*_session.Game()) <= 0) return std::nullopt;
-    std::optional<Goal> nearest;
-    float best = std::numeric_limits<float>::max();
-    for (const Tidewren::ZoneEntity* zone : level.Zones()) {
-        if (!zone->IsPayable() || zone->View() == nullptr) continue;
-        const glm::vec3 receiver = zone->View()->GetReceiverPosition();
-        const float distance = glm::length(receiver - player);
-        if (distance < best) {
-            best = distance;
-            nearest = Goal{"zone " + std::to_string(zone->Config().InstanceID), receiver, true};
-        }
-    }
-    return nearest;
-}
-
-// A target that has burst is done with, whether this run swamped it or not.
-void Autoplayer::ForgetBurstTargets(const Tidewren::LevelEntity& level) {
-    for (const Tidewren::ZoneEntity* zone : level.Zones()) {
-        if (zone->IsLocked()) continue;
-        for (const Tidewren::HeapEntity* heap : zone->Heaps()) {
-            if (heap->View() != nullptr && !Stands(*heap)) _swamped.insert(heap->Config().InstanceID);
-        }
-        for (const Tidewren::PlantEntity* plant : zone->Plants()) {
-            if (plant->View() != nullptr && !Stands(*plant)) _swamped.insert(plant->Config().InstanceID);
-        }
-    }
-}
-
-std::optional<Autoplayer::Goal> Autoplayer::NearestSwampTarget(const Tidewren::LevelEntity& level,
-                                                               const glm::vec3& player) const {
-    std::optional<Goal> nearest;
-    float best = std::numeric_limits<float>::max();
-    const auto consider = [&](const auto& target, std::uint64_t id, const char* kind) {
-        if (!Stands(target) || _swamped.contains(id)) return;
-        const glm::vec3 where = target.View()->Object().Position();
-        const float distance = glm::length(where - player);
-        if (distance >= best) return;
-        best = distance;
-        nearest = Goal{std::string(kind) + " " + std::to_string(id), where, true, SwampStandReach, true};
-    };
-    for (const Tidewren::ZoneEntity* zone : level.Zones()) {
-        if (zone->IsLocked()) continue;
-        for (const Tidewren::HeapEntity* heap : zone->Heaps()) consider(*heap, heap->Config().InstanceID, "heap");
-        for (const Tidewren::PlantEntity* plant : zone->Plants()) consider(*plant, plant->Config().InstanceID, "plant");
-    }
-    return nearest;
-}
-
-void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const Goal& goal) {
+void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal) {
     glm::vec2 min(std::min(player.x, goal.Where.x), std::min(player.z, goal.Where.z));
     glm::vec2 max(std::max(player.x, goal.Where.x), std::max(player.z, goal.Where.z));
     for (const Tidewren::ZoneEntity* zone : level.Zones()) {
@@ -176,8 +118,10 @@ void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3
 }
 
 // The stick's direction towards the next waypoint; zero once at the goal.
-glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const Goal& goal, const glm::vec3& player) {
-    const std::string key = goal.What + "@" + std::to_string(_openZones);
+glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player) {
+    // A goal of the same name may stand elsewhere (the next crystal).
+    const std::string key = goal.What + "@" + std::to_string(std::lround(goal.Where.x * 10.0f)) + "," +
+                            std::to_string(std::lround(goal.Where.z * 10.0f)) + "@" + std::to_string(_openZones);
     if (key != _goalKey) {
         _goalKey = key;
         RebuildGrid(level, player, goal);
@@ -185,7 +129,10 @@ glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const Goal& goa
     if (_path.empty()) return glm::vec2(0.0f);
     const glm::vec3 last = _path.back();
     const float remaining = glm::length(glm::vec2(last.x - player.x, last.z - player.z));
-    if (remaining + 0.25f < _bestDistance) {
+    // A new path only sets the mark: a goal that keeps changing is no progress.
+    if (_bestDistance == std::numeric_limits<float>::max()) {
+        _bestDistance = remaining;
+    } else if (remaining + 0.25f < _bestDistance) {
         _bestDistance = remaining;
         MarkProgress();
     }

@@ -39,6 +39,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--autoplay", options.Autoplay, "Let the game play itself through the stick")
         ->excludes(replayOption)
         ->excludes(inputScriptOption);
+    int levels = 0;
+    auto* levelsOption = app.add_option("--levels", levels, "Stop a headless run as the level after this many completed ones begins")
+                             ->check(CLI::PositiveNumber);
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
@@ -59,6 +62,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         return {std::nullopt, UsageExitCode};
     }
     if (secondsOption->count() > 0) options.Seconds = seconds;
+    if (levelsOption->count() > 0) options.Levels = levels;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;

@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/Autoplayer.h"
+#include "app/LevelLog.h"
 #include "app/RecordAndReplay.h"
 #include "app/ScreenCapture.h"
 #include "game/content/ResourceTypeNames.h"
@@ -85,7 +86,13 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         if (autoplayer) autoplayer->Steer();
         recordAndReplay.AfterUi();
     };
-    const auto stop = [&] { return stopRequested() || (autoplayer && autoplayer->HasFailed()); };
+    LevelLog levels;
+    const auto stop = [&] {
+        if (const Tidewren::GameEntity* game = session.Game()) levels.Watch(*game, loop.Time());
+        // Stopped as the next level begins, so that the save has moved on.
+        const bool enoughLevels = options.Levels && levels.BegunLevels() > static_cast<std::size_t>(*options.Levels);
+        return stopRequested() || (autoplayer && autoplayer->HasFailed()) || enoughLevels;
+    };
     std::unique_ptr<ScreenCapture> capture;
     if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
@@ -116,6 +123,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     if (options.Summary) {
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
+        summary["levels"] = levels.Summary();
         if (autoplayer && autoplayer->HasFailed()) summary["autoplayFailure"] = *autoplayer->Failure();
         summaryOut << summary.dump() << std::endl;
     }

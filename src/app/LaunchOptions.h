@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> Replay;
     // The game steers itself (see Autoplayer); a run that gets stuck fails.
     bool Autoplay = false;
+    // Stop a headless run once this many levels have been completed, as the
+    // next one begins.
+    std::optional<int> Levels;
     bool Summary = false;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.

@@ -16,13 +16,15 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplateJson.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "level/farm/FarmView.h"
 
 namespace Heapfield {
 namespace {
 
 // The player stands by a receiver or the ship when a reachable cell is this
-// near it.
+// near it, and walks onto a crystal lying this near one.
 constexpr float Reach = 2.0f;
+constexpr float CrystalReach = 0.5f;
 constexpr float CellSize = 0.5f;
 constexpr float WalkerRadius = 0.4f;
 
@@ -32,22 +34,31 @@ public:
         : _folder(folder), _registry(registry), _instantiator(_scene, registry, &_physics) {}
 
     Engine::SceneObject* Place(const std::string& reference, const glm::vec3& position, bool atPosition) {
+        Engine::SceneObject* object = Place(reference, nullptr);
+        if (object != nullptr && atPosition) object->SetPosition(position);
+        return object;
+    }
+    Engine::SceneObject* Place(const std::string& reference, Engine::SceneObject* parent) {
         const auto text = Engine::ReadWholeFile(_folder / reference);
         if (!text) return nullptr;
-        Engine::SceneObject& object =
-            _instantiator.Instantiate(Engine::ParseObjectTemplate(*text, reference, _registry));
-        if (atPosition) object.SetPosition(position);
-        return &object;
+        return &_instantiator.Instantiate(Engine::ParseObjectTemplate(*text, reference, _registry), parent);
     }
     // Whether some cell the player can reach from `start` lies within
     // Reach of `point`.
-    bool Reaches(const glm::vec3& start, const glm::vec3& point, glm::vec2 min, glm::vec2 max) {
-        _physics.Step();
-        WalkGrid grid(min, max, CellSize);
-        grid.Build(_physics, WalkerRadius, nullptr);
-        const auto path = grid.FindPath(start, point);
-        return !path.empty() && glm::length(path.back() - glm::vec3(point.x, 0.0f, point.z)) <= Reach;
+    bool Reaches(const glm::vec3& start, const glm::vec3& point, glm::vec2 min, glm::vec2 max,
+                 float reach = Reach) {
+        if (!_grid || _gridMin != min || _gridMax != max) {
+            _physics.Step();
+            _grid = std::make_unique<WalkGrid>(min, max, CellSize);
+            _grid->Build(_physics, WalkerRadius, nullptr);
+            _gridMin = min;
+            _gridMax = max;
+        }
+        const auto path = _grid->FindPath(start, point);
+        return !path.empty() && glm::length(path.back() - glm::vec3(point.x, 0.0f, point.z)) <= reach;
     }
+    // What was placed or opened since changes the ground.
+    void Changed() { _grid.reset(); }
 
 private:
     std::filesystem::path _folder;
@@ -57,7 +68,25 @@ private:
     Engine::PhysicsWorld _physics{_log};
     Engine::Scene _scene{_loop.GetScheduler()};
     Engine::TemplateInstantiator _instantiator;
+    std::unique_ptr<WalkGrid> _grid;
+    glm::vec2 _gridMin{0.0f}, _gridMax{0.0f};
 };
+
+// The corners and middles of the two strips beside a farm where its
+// crystals land, in the world.
+std::vector<glm::vec3> CrystalSpots(const Engine::SceneObject& farm, const Tidewren::FarmView::Settings& area) {
+    std::vector<glm::vec3> spots;
+    for (const float side : {-1.0f, 1.0f}) {
+        for (const float x : {area.CrystalAreaXmin, area.CrystalAreaXmax}) {
+            for (const float z : {-area.CrystalAreaY, 0.0f, area.CrystalAreaY}) {
+                glm::vec3 spot = farm.TransformPoint({side * x, 0.0f, z});
+                spot.y = 0.0f;
+                spots.push_back(spot);
+            }
+        }
+    }
+    return spots;
+}
 
 // The level files in chain order, as the catalog names them.
 std::vector<std::string> LevelFiles(const std::filesystem::path& folder) {
@@ -71,8 +100,55 @@ std::vector<std::string> LevelFiles(const std::filesystem::path& folder) {
     return files;
 }
 
-void Open(Engine::SceneObject* zone) {
+void Open(LevelWalk& walk, Engine::SceneObject* zone) {
     if (Engine::SceneObject* lock = zone ? zone->Find("Lock") : nullptr) lock->SetActive(false);
+    walk.Changed();
+}
+
+// With every zone it opened open and its farms and traders in place, each
+// spot where a farm's crystals may land lies on ground the player reaches.
+void CheckCrystalLanding(LevelWalk& walk, const Tidewren::ContentProvider& content,
+                         const Tidewren::LevelConfigData& level, const std::string& file,
+                         const std::vector<Engine::SceneObject*>& zones, const std::set<std::uint64_t>& open,
+                         const glm::vec3& start, glm::vec2 min, glm::vec2 max, std::vector<std::string>& faults) {
+    struct PlacedFarm {
+        std::string Field;
+        std::uint64_t Id;
+        Engine::SceneObject* Object;
+    };
+    std::vector<PlacedFarm> farms;
+    for (std::size_t z = 0; z < level.zones.size(); ++z) {
+        const Tidewren::ZoneConfigData& zone = level.zones[z];
+        Engine::SceneObject* inside = zones[z] ? zones[z]->Find("Unlocked") : nullptr;
+        if (inside == nullptr || !open.count(zone.InstanceID)) continue;
+        for (const Tidewren::TraderConfigData& trader : zone.TraderDatas) {
+            if (Engine::SceneObject* placed = walk.Place(content.TraderPrefabRef.Path, inside)) {
+                placed->SetLocalPosition(trader.LocalPosition);
+                placed->SetLocalRotation(trader.LocalRotation);
+            }
+        }
+        for (std::size_t f = 0; f < zone.FarmDatas.size(); ++f) {
+            const Tidewren::FarmConfigData& farm = zone.FarmDatas[f];
+            const Tidewren::AssetRef* reference = content.Farms.GetFarmPrefabByAnimalType(farm.AnimalType);
+            Engine::SceneObject* placed = reference ? walk.Place(reference->Path, inside) : nullptr;
+            if (placed == nullptr) continue;
+            placed->SetLocalPosition(farm.LocalPosition);
+            farms.push_back({"zones[" + std::to_string(z) + "].FarmDatas[" + std::to_string(f) + "]", farm.InstanceID,
+                             placed});
+        }
+    }
+    walk.Changed();
+    for (const PlacedFarm& farm : farms) {
+        const auto* view = farm.Object->GetComponent<Tidewren::FarmView>();
+        if (view == nullptr) continue;
+        for (const glm::vec3& spot : CrystalSpots(*farm.Object, view->GetSettings())) {
+            if (walk.Reaches(start, spot, min, max, CrystalReach)) continue;
+            faults.push_back(file + ": " + farm.Field + ": crystals of farm " + std::to_string(farm.Id) +
+                             " may land where the player cannot walk (near " + std::to_string(spot.x) + ", " +
+                             std::to_string(spot.z) + ")");
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -108,7 +184,7 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
         for (std::size_t z = 0; z < level.zones.size(); ++z) {
             if (!level.zones[z].Unlocked) continue;
             open.insert(level.zones[z].InstanceID);
-            Open(zones[z]);
+            Open(walk, zones[z]);
         }
         bool progressed = true;
         while (progressed) {
@@ -127,11 +203,11 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
                                      std::to_string(zone.InstanceID) +
                                      " cannot be reached once the zones before it are open");
                     open.insert(zone.InstanceID);  // judged; the zones after it are walked as if it opened
-                    Open(zones[z]);
+                    Open(walk, zones[z]);
                     continue;
                 }
                 open.insert(zone.InstanceID);
-                Open(zones[z]);
+                Open(walk, zones[z]);
                 progressed = true;
             }
         }
@@ -140,6 +216,7 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
         if (lastOpen && !walk.Reaches(start, ship, min, max)) {
             faults.push_back(file + ": ShipConfigData.Position: the ship cannot be reached once the last zone is open");
         }
+        CheckCrystalLanding(walk, content, level, file, zones, open, start, min, max, faults);
     }
     return faults;
 }

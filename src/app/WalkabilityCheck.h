@@ -14,7 +14,10 @@ namespace Heapfield {
 // an open zone lists must have its coin receiver within reach (the player
 // can stand by it, round the scenery and the fences of closed zones); it is
 // then opened and the next ones are tried. Once the last zone is open, the
-// ship must be within reach too. One line per fault, "file: field: message",
+// ship must be within reach too, and with the farms and traders of the open
+// zones in place, every spot where a farm's crystals may land (the corners
+// and middles of its two strips) must lie on ground the player reaches. One
+// line per fault, "file: field: message",
 // as the content checker writes them. Content that the checker refused is
 // not walked (run it first).
 std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFolder,

@@ -38,7 +38,8 @@ void LevelEntity::CreateLevelPM() {
 }
 
 // One part at a time, each awaited before the next: loading screen, camera,
-// environment, HUD, input reader, the zones in list order, player, ship,
+// environment, HUD, input reader, the crystals' template (farms spawn
+// crystals from the start), the zones in list order, player, ship,
 // level-complete screen, chest popup, ads; then the synchronous pass and the
 // level-loaded signal. Parts are added here as the game gains them; an error
 // in a step ends the build there and is logged.
@@ -61,6 +62,9 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await _hud->InitializeAsync();
         _inputReader = CreateInputReader();
         co_await _inputReader->InitializeAsync();
+        _crystals = AddForDisposal<CrystalSpawner>(CrystalSpawner::Ctx{
+            _ctx.Content, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Scheduler, _ctx.Haptics, _ctx.Log});
+        co_await _crystals->InitializeAsync();
         for (const ZoneConfigData& zone : _ctx.LevelConfigData.zones) {
             ZoneEntity* created = CreateZone(zone);
             co_await created->InitializeAsync();
@@ -102,7 +106,7 @@ ZoneEntity* LevelEntity::CreateZone(const ZoneConfigData& zone) {
         _onZoneUnlocked, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _heapsSaveDataProviders,
         _callRewardedPopup, _playerTransform, _ctx.CollectSaveData, _onLevelLoaded, _onRewardedAdWatched,
         _onRewardRefused, _callRewardedAd, &_ctx.LevelConfigData, &zone, _ctx.Content, _ctx.GameSaveData, _ctx.UiRoot,
-        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics, _ctx.Tweens, _ctx.Scheduler});
+        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics, _ctx.Tweens, _ctx.Scheduler, _ctx.Random, _crystals});
     _zones.push_back(created);
     _initializables->push_back(created);
     return created;

@@ -31,6 +31,7 @@
 #include "level/input/InputReaderEntity.h"
 #include "level/player/PlayerEntity.h"
 #include "level/ship/ShipEntity.h"
+#include "level/crystal/CrystalSpawner.h"
 #include "level/zone/ZoneEntity.h"
 #include "ui/LevelCompleteScreenEntity.h"
 #include "ui/LevelHudEntity.h"
@@ -90,6 +91,7 @@ public:
     LevelHudEntity* Hud() const { return _hud; }
     LevelCompleteScreenEntity* LevelCompleteScreen() const { return _levelCompleteScreen; }
     const std::vector<ZoneEntity*>& Zones() const { return _zones; }
+    const CrystalSpawner* Crystals() const { return _crystals; }
     bool IsBuilt() const { return _built; }
 
 private:
@@ -131,6 +133,7 @@ private:
     CameraEntity* _camera = nullptr;
     LevelHudEntity* _hud = nullptr;
     InputReaderEntity* _inputReader = nullptr;
+    CrystalSpawner* _crystals = nullptr;
     std::vector<ZoneEntity*> _zones;
     PlayerEntity* _player = nullptr;
     ShipEntity* _ship = nullptr;

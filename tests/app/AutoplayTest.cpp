@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -34,31 +35,34 @@ void WriteSave(const fs::path& data, std::vector<std::pair<ResourceType, std::in
     ASSERT_FALSE(Engine::WriteFileAtomically(data / "GameSaveData.sv", Tidewren::ToSaveJson(save).dump()));
 }
 
-// With the start coins, 3 cows and 2 apples from the save, the game plays
-// level 1 by itself, swamping its heaps and plants on the way, to the ship
-// and presses on: level 2 starts with no animals (they stay behind) and the
-// food kept.
+// With 35 coins (the prices of level 1), 3 cows and 2 apples from the save,
+// the game plays level 1 by itself to the ship and presses on: level 2
+// starts with no animals (they stay behind, out of the purse and the
+// trail), and a restart loads it again.
 TEST(AutoplayTest, PlaysLevelOneToTheNextLevel) {
     const fs::path data = Testing::FreshTestFolder("autoplay-level1") / "data";
     WriteSave(data, {{ResourceType::Coin, 35}, {ResourceType::Cow, 3}, {ResourceType::Apple, 2}});
-    const GameRun run = Play(data, "--autoplay --seconds 18");
+    const GameRun run = Play(data, "--autoplay --seconds 60 --levels 1");
     ASSERT_EQ(run.ExitCode, 0) << run.Summary.dump();
-    EXPECT_EQ(run.Summary["levelIndex"], 1) << run.Summary.dump();
-    EXPECT_EQ(run.Summary["resources"]["Cow"], 0);
-    EXPECT_GT(run.Summary["resources"]["Apple"].get<int>(), 2) << "the saved apples and those of level 1";
-    EXPECT_GT(run.Summary["resources"]["Block"].get<int>(), 0);
-    EXPECT_EQ(run.Summary["trail"], nlohmann::json::array());
     EXPECT_FALSE(run.Summary.contains("autoplayFailure"));
+    ASSERT_EQ(run.Summary["levels"].size(), 2u) << run.Summary.dump();
+    EXPECT_TRUE(run.Summary["levels"][0].contains("completedAt"));
+    EXPECT_EQ(run.Summary["levelIndex"], 1);
+    EXPECT_EQ(run.Summary["resources"]["Cow"], 0);
+    EXPECT_GE(run.Summary["resources"]["Apple"].get<int>(), 2) << "food stays in the purse";
 
     const GameRun again = Play(data, "--seconds 2");
     EXPECT_EQ(again.Summary["levelIndex"], 1) << "a restart on level 2 loads chain position 1";
+    EXPECT_EQ(again.Summary["resources"]["Cow"], 0);
+    EXPECT_EQ(again.Summary["trail"], nlohmann::json::array());
 }
 
-// Quit right after the first paid zone: the restart has it open, its
-// neighbour payable, and the purse as it was at the quit.
+// Quit right after the first paid zone, its coins earned through the farm
+// and the trader: the restart has it open, its neighbour payable, and the
+// purse as it was at the quit.
 TEST(AutoplayTest, AQuitAfterTheFirstPaidZoneKeepsItOpenOnRestart) {
     const fs::path data = Testing::FreshTestFolder("autoplay-quit") / "data";
-    const GameRun first = Play(data, "--autoplay --seconds 10");
+    const GameRun first = Play(data, "--autoplay --seconds 19.5");
     ASSERT_EQ(first.ExitCode, 0) << first.Summary.dump();
     ASSERT_EQ(first.Summary["unlockedZones"], nlohmann::json::array({110001, 110002})) << first.Summary.dump();
     const GameRun restart = Play(data, "--seconds 1");
@@ -67,16 +71,46 @@ TEST(AutoplayTest, AQuitAfterTheFirstPaidZoneKeepsItOpenOnRestart) {
     EXPECT_EQ(restart.Summary["resources"], first.Summary["resources"]);
 }
 
-// A level the game cannot finish (here: no coins at all) fails the run
-// loudly once the watchdog sees no progress, after the heaps and plants.
+// A level the game cannot finish fails the run loudly once the watchdog sees
+// no progress: here the trader has lost its trigger, so the crystals of the
+// first farm can never be sold.
 TEST(AutoplayTest, AStuckRunFailsWithTheWatchdogsMessage) {
-    const fs::path data = Testing::FreshTestFolder("autoplay-stuck") / "data";
-    WriteSave(data, {{ResourceType::Coin, 0}});
-    const GameRun run = Play(data, "--autoplay --seconds 120");
+    const fs::path folder = Testing::FreshTestFolder("autoplay-stuck");
+    fs::copy(fs::path(HEAPFIELD_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
+    const fs::path trader = folder / "content/templates/trader.json";
+    nlohmann::ordered_json stall = nlohmann::ordered_json::parse(std::ifstream(trader));
+    stall.erase("collider");
+    std::ofstream(trader) << stall.dump(2);
+    const GameRun run = Play(folder / "data", "--autoplay --seconds 120 --content " + (folder / "content").string());
     EXPECT_EQ(run.ExitCode, 1);
     ASSERT_TRUE(run.Summary.contains("autoplayFailure")) << run.Summary.dump();
     EXPECT_NE(run.Summary["autoplayFailure"].get<std::string>().find("no progress"), std::string::npos);
     EXPECT_LT(run.Summary["simSeconds"].get<double>(), 90.0) << "it stopped at the watchdog, not at the end";
+}
+
+// The whole chain of five levels played through its economy, and the first
+// level once more: the chain wraps to level 1 with the purse back to its
+// starting amounts.
+TEST(AutoplayTest, PlaysTheWholeChainAndWrapsToTheStart) {
+    const fs::path data = Testing::FreshTestFolder("autoplay-chain") / "data";
+    const GameRun run = Play(data, "--autoplay --seconds 3600 --levels 6");
+    ASSERT_EQ(run.ExitCode, 0) << run.Summary.dump();
+    ASSERT_FALSE(run.Summary.contains("autoplayFailure")) << run.Summary.dump();
+    const auto& levels = run.Summary["levels"];
+    ASSERT_EQ(levels.size(), 7u) << "stopped as the seventh begins: " << run.Summary.dump();
+    const auto catalog =
+        nlohmann::json::parse(std::ifstream(fs::path(HEAPFIELD_SOURCE_DIR) / "content/catalog.json"));
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        EXPECT_EQ(levels[i]["levelIndex"], i);
+        ASSERT_TRUE(levels[i].contains("completedAt"));
+        EXPECT_GT(levels[i]["completedAt"].get<double>(), levels[i]["startedAt"].get<double>());
+    }
+    for (const auto& [type, amount] : levels[5]["resourcesAtStart"].items()) {
+        const int start = type == "Coin" ? catalog["PlayerData"]["Player"]["StartCoinsAmount"].get<int>() : 0;
+        EXPECT_EQ(amount, start) << type;
+    }
+    EXPECT_EQ(levels[0]["resourcesAtStart"], levels[5]["resourcesAtStart"]);
 }
 
 }  // namespace

@@ -22,7 +22,13 @@ void ReceiverInsideTheFence(nlohmann::ordered_json& level) {
 // The ship out on the water, beyond the level's border.
 void ShipOnTheWater(nlohmann::ordered_json& level) { level["ShipConfigData"]["Position"] = {8.0, 0.0, 40.0}; }
 
-TEST(WalkabilityCheckTest, EveryReceiverAndTheShipMustBeWithinReach) {
+// The first farm against the level's west border: the crystals of its
+// left strip would land beyond it.
+void FarmAgainstTheBorder(nlohmann::ordered_json& level) {
+    level["zones"][0]["FarmDatas"][0]["LocalPosition"] = {-12.0, 0.0, -5.0};
+}
+
+TEST(WalkabilityCheckTest, EveryReceiverTheShipAndEveryCrystalSpotMustBeWithinReach) {
     const Case cases[] = {
         {"the shipped level", Nothing, {}},
         {"a receiver behind its fence", ReceiverInsideTheFence,
@@ -30,6 +36,9 @@ TEST(WalkabilityCheckTest, EveryReceiverAndTheShipMustBeWithinReach) {
           "are open"}},
         {"a ship out of reach", ShipOnTheWater,
          {"levels/level1.json: ShipConfigData.Position: the ship cannot be reached once the last zone is open"}},
+        {"crystals beyond the border", FarmAgainstTheBorder,
+         {"levels/level1.json: zones[0].FarmDatas[0]: crystals of farm 200001 may land where the player cannot walk "
+          "(near -14.800000, -6.500000)"}},
     };
     for (const Case& c : cases) {
         Testing::ScratchContent scratch("walkability");

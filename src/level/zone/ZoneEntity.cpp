@@ -61,7 +61,9 @@ Engine::Task<void> ZoneEntity::InitializeAsync() {
     co_await CreateViewAsync();
     if (_view.Get() == nullptr) co_return;  // nothing to put the contents under
     co_await CreateHeaps();
+    for (const FarmConfigData& farm : _ctx.ZoneConfigData->FarmDatas) co_await CreateFarmAsync(farm);
     for (const PlantConfigData& plant : _ctx.ZoneConfigData->PlantsDatas) co_await CreatePlantAsync(plant);
+    for (const TraderConfigData& trader : _ctx.ZoneConfigData->TraderDatas) co_await CreateTraderAsync(trader);
 }
 
 Engine::Task<bool> ZoneEntity::InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id) {
@@ -87,6 +89,22 @@ Engine::Task<void> ZoneEntity::CreateHeapAsync(const HeapConfigData& heapConfigD
     if (!co_await InitializeContentAsync(*heap, "heap", heapConfigData.InstanceID)) co_return;
     _heaps.push_back(heap);
     _ctx.HeapsSaveDataProviders->Add(heap);
+}
+
+Engine::Task<void> ZoneEntity::CreateFarmAsync(const FarmConfigData& farmConfigData) {
+    auto* farm = AddForDisposal<FarmEntity>(FarmEntity::Ctx{
+        &farmConfigData, _ctx.Content, _ctx.GameSaveData, &_view.Get()->UnlockedViewTransform(), _ctx.CollectSaveData,
+        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Scheduler, _ctx.Tweens, _ctx.Haptics, _ctx.Random,
+        _ctx.Crystals});
+    if (co_await InitializeContentAsync(*farm, "farm", farmConfigData.InstanceID)) _farms.push_back(farm);
+}
+
+Engine::Task<void> ZoneEntity::CreateTraderAsync(const TraderConfigData& traderConfigData) {
+    auto* trader = AddForDisposal<TraderEntity>(TraderEntity::Ctx{&traderConfigData, _ctx.Content,
+                                                                  &_view.Get()->UnlockedViewTransform(),
+                                                                  _ctx.OnResourceTraded, _ctx.Log, _ctx.Assets,
+                                                                  _ctx.Instantiator});
+    if (co_await InitializeContentAsync(*trader, "trader", traderConfigData.InstanceID)) _traders.push_back(trader);
 }
 
 Engine::Task<void> ZoneEntity::CreatePlantAsync(const PlantConfigData& plantConfigData) {

@@ -23,8 +23,12 @@
 #include "game/content/IRewardedTrigger.h"
 #include "game/content/ISavableDataProvider.h"
 #include "game/content/ReceivedResourcesInfo.h"
+#include "engine/random/Random.h"
+#include "game/content/ICrystalSpawner.h"
+#include "level/farm/FarmEntity.h"
 #include "level/heap/HeapEntity.h"
 #include "level/plant/PlantEntity.h"
+#include "level/trader/TraderEntity.h"
 #include "level/zone/ZoneLockedStateEntity.h"
 #include "level/zone/ZonePM.h"
 #include "level/zone/ZoneUnlockedStateEntity.h"
@@ -77,6 +81,9 @@ public:
         Engine::IHaptics* Haptics;
         Engine::TweenRunner* Tweens;
         Engine::Scheduler* Scheduler;
+        Engine::Random* Random;
+        // Where the farms' crystals come from; null: farms spawn none.
+        ICrystalSpawner* Crystals;
     };
 
     explicit ZoneEntity(Ctx ctx);
@@ -92,7 +99,9 @@ public:
     ZoneView* View() const { return _view.Get(); }
     const Tidewren::ZoneConfigData& Config() const { return *_ctx.ZoneConfigData; }
     const std::vector<HeapEntity*>& Heaps() const { return _heaps; }
+    const std::vector<FarmEntity*>& Farms() const { return _farms; }
     const std::vector<PlantEntity*>& Plants() const { return _plants; }
+    const std::vector<TraderEntity*>& Traders() const { return _traders; }
 
 protected:
     void OnDispose() override;
@@ -106,7 +115,9 @@ private:
     Engine::Task<void> CreateViewAsync();
     Engine::Task<void> CreateHeaps();
     Engine::Task<void> CreateHeapAsync(const HeapConfigData& heapConfigData);
+    Engine::Task<void> CreateFarmAsync(const FarmConfigData& farmConfigData);
     Engine::Task<void> CreatePlantAsync(const PlantConfigData& plantConfigData);
+    Engine::Task<void> CreateTraderAsync(const TraderConfigData& traderConfigData);
     // Runs one content entity's start-up; false (logged) when it refused its
     // record.
     Engine::Task<bool> InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id);
@@ -122,7 +133,9 @@ private:
     Tools::ReactiveTrigger* _playStartAnim;
     Engine::ComponentHandle<ZoneView> _view;
     std::vector<HeapEntity*> _heaps;
+    std::vector<FarmEntity*> _farms;
     std::vector<PlantEntity*> _plants;
+    std::vector<TraderEntity*> _traders;
     ZoneLockedStateEntity* _zoneLockedState = nullptr;
 };
 

@@ -15,20 +15,34 @@ protected:
         Content.Heaps.HeapCompositionPrefab.Path = "templates/heaps/heap_composition.json";
         Content.Plants.ApplePlant.Path = "templates/plants/apple_tree.json";
         Content.Food.AppleCompositionPrefab.Path = "templates/food/apple_composition.json";
+        Content.Farms.CowFarm.Path = "templates/farms/cow_farm.json";
+        Content.TraderPrefabRef.Path = "templates/trader.json";
         for (const char* file : {"templates/heaps/heap.json", "templates/heaps/heap_composition.json",
-                                 "templates/plants/apple_tree.json", "templates/food/apple_composition.json"}) {
+                                 "templates/plants/apple_tree.json", "templates/food/apple_composition.json",
+                                 "templates/farms/cow_farm.json", "templates/trader.json"}) {
             Ship(file);
         }
     }
 };
 
-TEST_F(ZoneContentsTest, AClosedZoneHoldsItsHeapsAndPlantsUnderItsHiddenOpenView) {
+TEST_F(ZoneContentsTest, AClosedZoneHoldsItsContentsInOrderUnderItsHiddenOpenView) {
     auto& record = Record(1, false);
-    record.HeapDatas = {{.InstanceID = 11, .LocalPosition = {-3.0f, 0.0f, 0.0f}}, {.InstanceID = 12}};
+    record.TraderDatas = {{.InstanceID = 15}};
     record.PlantsDatas = {{.InstanceID = 13, .LocalPosition = {3.0f, 0.0f, 2.0f}, .FoodType = ResourceType::Apple}};
+    record.FarmDatas = {{.InstanceID = 14, .AnimalType = ResourceType::Cow, .FoodType = ResourceType::Apple}};
+    record.HeapDatas = {{.InstanceID = 11, .LocalPosition = {-3.0f, 0.0f, 0.0f}}, {.InstanceID = 12}};
     auto& zone = MakeZone(record);
     ASSERT_EQ(zone.Heaps().size(), 2u);
     ASSERT_EQ(zone.Plants().size(), 1u);
+    ASSERT_EQ(zone.Farms().size(), 1u);
+    ASSERT_EQ(zone.Traders().size(), 1u);
+    std::vector<std::string> made;
+    const Engine::SceneObject& inside = zone.View()->UnlockedViewTransform();
+    for (std::size_t i = 0; i < inside.ChildCount(); ++i) made.push_back(inside.Child(i).Name());
+    ASSERT_GE(made.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(made.end() - 5, made.end()),
+              (std::vector<std::string>{"Heap", "Heap", "Farm_14", "AppleTree", "Trader_15"}))
+        << "heaps, farms, plants, traders, whatever the order of the records";
     EXPECT_EQ(HeapsSaveDataProviders.Count(), 2u);
     Engine::SceneObject& open = zone.View()->UnlockedViewTransform();
     EXPECT_EQ(zone.Heaps()[0]->View()->Object().Parent(), &open);

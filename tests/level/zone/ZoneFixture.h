@@ -50,7 +50,7 @@ protected:
             &OnZoneUnlocked, &OnResourceSwamped, &OnResourceTraded, &OnResourceRewarded, &HeapsSaveDataProviders,
             &CallRewardedPopup, &PlayerTransform, &CollectSaveData, &OnLevelLoaded, &OnRewardedAdWatched,
             &OnRewardRefused, &CallRewardedAd, &Level, &record, &Content, SaveData, &Ui, &Log, Assets.get(),
-            &Instantiator, &Haptics, &Tweens, &Scheduler}));
+            &Instantiator, &Haptics, &Tweens, &Scheduler, &Rng, nullptr}));
         Tidewren::ZoneEntity& zone = *Zones.back();
         auto start = zone.InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
