@@ -1,26 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationProbe.h"
+#include "PlayerWorld.h"
 
 #include <memory>
 
-#include "app/SessionComponents.h"
-#include "engine/assets/FileAssetLoader.h"
-#include "engine/assets/StandardDecoders.h"
-#include "engine/core/CaptureLog.h"
-#include "engine/haptics/RecordingHaptics.h"
-#include "engine/loop/MainLoop.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/random/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplateDecoder.h"
-#include "engine/tween/TweenRunner.h"
-#include "game/content/ContentLoading.h"
 #include "game/content/ISwampTarget.h"
-#include "game/content/ResourceTypeNames.h"
-#include "level/player/PlayerEntity.h"
 
 namespace {
 
@@ -33,45 +20,11 @@ public:
 };
 
 // The shipped player with `cows` cows in its trail and `targets` stand-in
-// heaps around it, on the game's own loop, physics and tweens.
-struct PlayerScene {
-    Engine::CaptureLog Log;
-    Engine::MainLoop Loop{Log};
-    Engine::PhysicsWorld Physics{Log};
-    Engine::Random Rng{1};
-    Engine::TweenRunner Tweens{Loop.GetScheduler(), Rng};
-    Engine::ComponentRegistry Registry;
-    Engine::RecordingHaptics Haptics{Loop.Time()};
-    Tidewren::ContentProvider Content = Tidewren::LoadContentFolder(HEAPFIELD_CONTENT_DIR);
-    std::unique_ptr<Engine::FileAssetLoader> Assets;
-    Engine::Scene World{Loop.GetScheduler()};
-    Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
-    Engine::ReactiveProperty<glm::vec2> Joystick{glm::vec2(0.0f)};
-    Tidewren::Tools::ReactiveEvent<Tidewren::ResourceType> Swamped;
-    Tidewren::Tools::ReactiveEvent<Tidewren::ReceivedResourcesInfo> Traded, Rewarded;
-    Engine::ReactiveProperty<Tidewren::LevelState> State{Tidewren::LevelState::LevelInProcess};
-    Engine::ReactiveProperty<Engine::ObjectHandle> PlayerTransform;
-    Engine::ReactiveDictionary<Tidewren::ResourceType, std::int32_t> Amounts;
-    std::unique_ptr<Tidewren::PlayerEntity> Player;
-
+// heaps around it.
+struct PlayerScene : Bench::PlayerWorld {
     PlayerScene(int cows, int targets) {
-        Loop.Hooks().UpdateTweens = [this] { Tweens.Update(); };
-        Physics.AttachTo(Loop);
-        Heapfield::RegisterSessionComponents(Registry, Physics, Tweens);
-        Engine::AssetDecoders decoders;
-        Engine::RegisterStandardDecoders(decoders);
-        Engine::RegisterObjectTemplateDecoder(decoders, Registry);
-        Assets = std::make_unique<Engine::FileAssetLoader>(Loop.GetScheduler(), HEAPFIELD_CONTENT_DIR, decoders, Log);
-        for (const auto type : Tidewren::AllResourceTypes()) {
-            if (type != Tidewren::ResourceType::None) Amounts.Set(type, 0);
-        }
         Amounts.Set(Tidewren::ResourceType::Cow, cows);
-        Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{
-            &Joystick, &Swamped, &Traded, &Rewarded, &State, &PlayerTransform, &Amounts, Content.PlayerData.Player,
-            &Content.PlayerData, &Content, nullptr, &Loop.GetScheduler(), &Log, Assets.get(), &Instantiator, &Tweens,
-            &Haptics, &Rng});
-        auto start = Player->InitializeAsync();
-        while (!start.IsDone()) Loop.RunFrames(1);
+        StartPlayer();
         Engine::ColliderDesc sphere;
         sphere.Shape = Engine::ColliderShape::Sphere;
         sphere.Radius = 0.5f;
@@ -84,7 +37,6 @@ struct PlayerScene {
             heap.AddComponent<StandInTarget>();
         }
     }
-    ~PlayerScene() { Player->Dispose(); }
 };
 
 // One frame of the player's logic (walking, the trail on the fixed steps,

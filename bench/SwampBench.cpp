@@ -1,28 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationProbe.h"
+#include "PlayerWorld.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "app/SessionComponents.h"
-#include "engine/assets/FileAssetLoader.h"
-#include "engine/assets/StandardDecoders.h"
-#include "engine/core/CaptureLog.h"
-#include "engine/haptics/RecordingHaptics.h"
-#include "engine/loop/MainLoop.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/random/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplateDecoder.h"
-#include "engine/tween/TweenRunner.h"
-#include "game/content/ContentLoading.h"
-#include "game/content/ResourceTypeNames.h"
 #include "level/heap/HeapEntity.h"
 #include "level/plant/PlantEntity.h"
-#include "level/player/PlayerEntity.h"
 
 namespace {
 
@@ -31,25 +18,7 @@ using Tidewren::ResourceType;
 // The shipped player standing still among `near` heaps and plants (within
 // its close reach, so it swamps them all), with the rest of `total` laid
 // out on a grid far from it; shipped templates and settings, respawn 10 s.
-struct SwampScene {
-    Engine::CaptureLog Log;
-    Engine::MainLoop Loop{Log};
-    Engine::PhysicsWorld Physics{Log};
-    Engine::Random Rng{1};
-    Engine::TweenRunner Tweens{Loop.GetScheduler(), Rng};
-    Engine::ComponentRegistry Registry;
-    Engine::RecordingHaptics Haptics{Loop.Time()};
-    Tidewren::ContentProvider Content = Tidewren::LoadContentFolder(HEAPFIELD_CONTENT_DIR);
-    std::unique_ptr<Engine::FileAssetLoader> Assets;
-    Engine::Scene World{Loop.GetScheduler()};
-    Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
-    Engine::ReactiveProperty<glm::vec2> Joystick{glm::vec2(0.0f)};
-    Tidewren::Tools::ReactiveEvent<ResourceType> Swamped;
-    Tidewren::Tools::ReactiveEvent<Tidewren::ReceivedResourcesInfo> Traded, Rewarded;
-    Engine::ReactiveProperty<Tidewren::LevelState> State{Tidewren::LevelState::LevelInProcess};
-    Engine::ReactiveProperty<Engine::ObjectHandle> PlayerTransform;
-    Engine::ReactiveDictionary<ResourceType, std::int32_t> Amounts;
-    std::unique_ptr<Tidewren::PlayerEntity> Player;
+struct SwampScene : Bench::PlayerWorld {
     Tidewren::LevelConfigData Level;
     std::vector<Tidewren::HeapConfigData> HeapRecords;
     std::vector<Tidewren::PlantConfigData> PlantRecords;
@@ -57,21 +26,7 @@ struct SwampScene {
     std::vector<std::unique_ptr<Tidewren::PlantEntity>> Plants;
 
     SwampScene(int total, int near) {
-        Loop.Hooks().UpdateTweens = [this] { Tweens.Update(); };
-        Physics.AttachTo(Loop);
-        Heapfield::RegisterSessionComponents(Registry, Physics, Tweens);
-        Engine::AssetDecoders decoders;
-        Engine::RegisterStandardDecoders(decoders);
-        Engine::RegisterObjectTemplateDecoder(decoders, Registry);
-        Assets = std::make_unique<Engine::FileAssetLoader>(Loop.GetScheduler(), HEAPFIELD_CONTENT_DIR, decoders, Log);
-        for (const auto type : Tidewren::AllResourceTypes()) {
-            if (type != ResourceType::None) Amounts.Set(type, 0);
-        }
-        Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{
-            &Joystick, &Swamped, &Traded, &Rewarded, &State, &PlayerTransform, &Amounts, Content.PlayerData.Player,
-            &Content.PlayerData, &Content, nullptr, &Loop.GetScheduler(), &Log, Assets.get(), &Instantiator, &Tweens,
-            &Haptics, &Rng});
-        Await(Player->InitializeAsync());
+        StartPlayer();
         Level.HeapPrefabRef = Content.LevelDataChain.at(0).HeapPrefabRef;
         HeapRecords.reserve(static_cast<std::size_t>(total));
         PlantRecords.reserve(static_cast<std::size_t>(total));
@@ -105,10 +60,6 @@ struct SwampScene {
     ~SwampScene() {
         for (auto& heap : Heaps) heap->Dispose();
         for (auto& plant : Plants) plant->Dispose();
-        Player->Dispose();
-    }
-    void Await(Engine::Task<void> start) {
-        while (!start.IsDone()) Loop.RunFrames(1);
     }
     // Targets that stopped being swampable since the last call.
     int NewBursts(std::vector<bool>& standing) const {

@@ -16,22 +16,13 @@
 #include "game/content/ContentReader.h"
 #include "game/content/FarmRules.h"
 #include "game/content/TradeRules.h"
+#include "game/content/FaultText.h"
 #include "game/content/ResourceTypeNames.h"
 #include "game/content/ResourceTypeParser.h"
 
 namespace Tidewren {
 namespace {
 
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string Name(ResourceType type) {
-    const std::string_view name = ResourceTypeName(type);
-    return name.empty() ? std::to_string(static_cast<std::int32_t>(type)) : std::string(name);
-}
 
 std::string Indexed(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
@@ -43,10 +34,10 @@ void CheckPlayer(const PlayerConfigData& player, std::vector<ContentFault>& faul
     const std::string file = CatalogReference;
     const std::string at = "PlayerData.Player.";
     auto above = [&](const char* field, float value) {
-        if (!(value > 0.0f)) faults.push_back({file, at + field, "must be above 0, not " + Number(value)});
+        if (!(value > 0.0f)) faults.push_back({file, at + field, "must be above 0, not " + FaultNumber(value)});
     };
     auto notNegative = [&](const char* field, float value) {
-        if (value < 0.0f) faults.push_back({file, at + field, "must not be negative, not " + Number(value)});
+        if (value < 0.0f) faults.push_back({file, at + field, "must not be negative, not " + FaultNumber(value)});
     };
     above("MovementSpeed", player.MovementSpeed);
     if (player.TrailGap < 1) {
@@ -56,8 +47,8 @@ void CheckPlayer(const PlayerConfigData& player, std::vector<ContentFault>& faul
     above("ResourceReceivingMaxSpeed", player.ResourceReceivingMaxSpeed);
     if (player.ResourceReceivingMaxSpeed < player.ResourceReceivingMinSpeed) {
         faults.push_back({file, at + "ResourceReceivingMaxSpeed",
-                          Number(player.ResourceReceivingMaxSpeed) + " is below ResourceReceivingMinSpeed " +
-                              Number(player.ResourceReceivingMinSpeed)});
+                          FaultNumber(player.ResourceReceivingMaxSpeed) + " is below ResourceReceivingMinSpeed " +
+                              FaultNumber(player.ResourceReceivingMinSpeed)});
     }
     notNegative("ResourceReceivingSpeedAcceleration", player.ResourceReceivingSpeedAcceleration);
     notNegative("ResourceReceivingAmountIncrease", player.ResourceReceivingAmountIncrease);
@@ -86,30 +77,30 @@ void CheckResourceTypes(const ZoneConfigData& zone, const std::string& file, con
         const ResourceType type = zone.HeapDatas[i].AnimalType;
         if (type != ResourceType::None && !ResourceTypeParser::IsAnimalResource(type)) {
             faults.push_back({file, Indexed(at + ".HeapDatas", i) + ".AnimalType",
-                              Name(type) + " is neither None nor an animal"});
+                              FaultResourceName(type) + " is neither None nor an animal"});
         }
     }
     for (std::size_t i = 0; i < zone.FarmDatas.size(); ++i) {
         const FarmConfigData& farm = zone.FarmDatas[i];
         const std::string path = Indexed(at + ".FarmDatas", i);
         if (!ResourceTypeParser::IsAnimalResource(farm.AnimalType)) {
-            faults.push_back({file, path + ".AnimalType", Name(farm.AnimalType) + " is not an animal"});
+            faults.push_back({file, path + ".AnimalType", FaultResourceName(farm.AnimalType) + " is not an animal"});
         }
         if (!ResourceTypeParser::IsFoodResource(farm.FoodType)) {
-            faults.push_back({file, path + ".FoodType", Name(farm.FoodType) + " is not a food"});
+            faults.push_back({file, path + ".FoodType", FaultResourceName(farm.FoodType) + " is not a food"});
         }
     }
     for (std::size_t i = 0; i < zone.PlantsDatas.size(); ++i) {
         const ResourceType type = zone.PlantsDatas[i].FoodType;
         if (!ResourceTypeParser::IsFoodResource(type)) {
-            faults.push_back({file, Indexed(at + ".PlantsDatas", i) + ".FoodType", Name(type) + " is not a food"});
+            faults.push_back({file, Indexed(at + ".PlantsDatas", i) + ".FoodType", FaultResourceName(type) + " is not a food"});
         }
     }
     for (std::size_t i = 0; i < zone.RewardedItemsDatas.size(); ++i) {
         const ResourceType type = zone.RewardedItemsDatas[i].ResourceType;
         if (content.RewardedItems.GetPrefabRefByResourceType(type) == nullptr) {
             faults.push_back({file, Indexed(at + ".RewardedItemsDatas", i) + ".ResourceType",
-                              "no rewarded item hands out " + Name(type)});
+                              "no rewarded item hands out " + FaultResourceName(type)});
         }
     }
 }

@@ -7,22 +7,13 @@
 #include <string>
 
 #include "game/content/ContentReader.h"
+#include "game/content/FaultText.h"
 #include "game/content/ResourceTypeNames.h"
 #include "game/content/ResourceTypeParser.h"
 
 namespace Tidewren {
 namespace {
 
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string Name(ResourceType type) {
-    const std::string_view name = ResourceTypeName(type);
-    return name.empty() ? std::to_string(static_cast<std::int32_t>(type)) : std::string(name);
-}
 
 std::string Indexed(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
@@ -36,7 +27,7 @@ void CheckSettings(const FarmSettings& settings, std::vector<ContentFault>& faul
     const std::string at = "Settings.FarmSettings.";
     const auto above = [&](const char* field, float value) {
         if (!(value > 0.0f))
-            faults.push_back({CatalogReference, at + field, "must be above 0, not " + Number(value)});
+            faults.push_back({CatalogReference, at + field, "must be above 0, not " + FaultNumber(value)});
     };
     above("CrystalGenerateDelayTimer", settings.CrystalGenerateDelayTimer);
     above("CrystalGeneratingCoef", settings.CrystalGeneratingCoef);
@@ -167,12 +158,12 @@ void CheckLevel(const LevelConfigData& level, const std::string& file, std::vect
             // A type that does not fit its field is the resource-type rules' fault.
             if (!animal && ResourceTypeParser::IsAnimalResource(farm.AnimalType)) {
                 faults.push_back({file, at + "AnimalType",
-                                  "no heap gives " + Name(farm.AnimalType) +
+                                  "no heap gives " + FaultResourceName(farm.AnimalType) +
                                       " in the farm's zone or a zone open before it"});
             }
             if (!food && ResourceTypeParser::IsFoodResource(farm.FoodType)) {
                 faults.push_back({file, at + "FoodType",
-                                  "no plant bears " + Name(farm.FoodType) +
+                                  "no plant bears " + FaultResourceName(farm.FoodType) +
                                       " in the farm's zone or a zone open before it"});
             }
         }

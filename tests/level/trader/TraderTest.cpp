@@ -3,6 +3,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 #include <glm/geometric.hpp>
 
 #include "engine/scene/Rotation.h"
@@ -82,6 +85,10 @@ struct TradeRow {
     int Coins;
 };
 
+void PrintTo(const TradeRow& row, std::ostream* out) {
+    *out << "TradeCoef " << row.TradeCoef << ", " << row.Held << " held";
+}
+
 class TraderTradeTest : public TraderTest, public ::testing::WithParamInterface<TradeRow> {};
 
 TEST_P(TraderTradeTest, EachHandOverIsPaidOnItsOwnThroughThePurse) {
@@ -119,7 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TradeRow{1.5f, 0.0f, 1, {1}, 1},         // 1.5 truncated
                       TradeRow{0.5f, 0.0f, 1, {0}, 0},         // paid nothing, said so
                       TradeRow{0.5f, 0.0f, 3, {0, 0, 0}, 0},   // no fraction carried over
-                      TradeRow{2.0f, 0.0f, 3, {2, 2, 2}, 6}));  // twice the crystals
+                      TradeRow{2.0f, 0.0f, 3, {2, 2, 2}, 6}),   // twice the crystals
+    // "Coef1_5_Held3_Payments1": the row in the test's name.
+    [](const ::testing::TestParamInfo<TradeRow>& row) {
+        std::string coef = std::to_string(row.param.TradeCoef);
+        coef = coef.substr(0, coef.find_last_not_of('0') + 1);
+        if (coef.back() == '.') coef.pop_back();
+        for (char& c : coef) c = c == '.' ? '_' : c;
+        return "Coef" + coef + "_Held" + std::to_string(row.param.Held) + "_Payments" +
+               std::to_string(row.param.Payments.size());
+    });
 
 TEST_F(TraderTest, ThePlayerHandsCrystalsOverFasterTheLongerItStays) {
     Content.PlayerData.Player.ResourceReceivingMinSpeed = 1.0f;
