@@ -20,6 +20,16 @@ Engine::LoopSettings Settings(const LaunchOptions& options) {
     return settings;
 }
 
+std::vector<std::string> WarningLines(const Tidewren::ContentProvider& content,
+                                      const std::filesystem::path& contentFolder,
+                                      const Engine::ComponentRegistry& components) {
+    std::vector<std::string> lines;
+    for (const auto& warning : Tidewren::CheckSwampTimings(content, contentFolder, components)) {
+        lines.push_back("warning: " + warning.Line());
+    }
+    return lines;
+}
+
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
@@ -53,18 +63,15 @@ void GameSession::RequireValidContent(const std::filesystem::path& contentFolder
 }
 
 std::vector<std::string> GameSession::ContentWarnings(const std::filesystem::path& contentFolder) const {
-    std::vector<std::string> lines;
-    const Tidewren::ContentProvider content = Tidewren::LoadContentFolder(contentFolder);
-    for (const auto& warning : Tidewren::CheckSwampTimings(content, contentFolder, _components)) {
-        lines.push_back("warning: " + warning.Line());
-    }
-    return lines;
+    return WarningLines(Tidewren::LoadContentFolder(contentFolder), contentFolder, _components);
 }
 
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     RequireValidContent(contentFolder);
-    for (const auto& line : ContentWarnings(contentFolder)) _loop.GetScheduler().Log().Warning(line);
     _content = Tidewren::LoadContentFolder(contentFolder);
+    for (const auto& line : WarningLines(_content, contentFolder, _components)) {
+        _loop.GetScheduler().Log().Warning(line);
+    }
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);

@@ -6,19 +6,11 @@
 #include "game/content/HeapSaveData.h"
 #include "game/content/ResourceTypeNames.h"
 #include "game/content/ResourceTypeParser.h"
-#include "level/heap/HeapPM.h"
-#include "level/swamp/SwampTargetPM.h"
 #include "level/swamp/TemplateLoading.h"
 
 namespace Tidewren {
 
-HeapEntity::HeapEntity(Ctx ctx)
-    : _ctx(std::move(ctx)),
-      _applySwamp(AddForDisposal<Tools::ReactiveTrigger>()),
-      _swampIsAccumulating(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
-      _startSwamp(AddForDisposal<Tools::ReactiveTrigger>()),
-      _canBeSwamped(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
-      _spawn(AddForDisposal<Tools::ReactiveTrigger>()) {}
+HeapEntity::HeapEntity(Ctx ctx) : _ctx(std::move(ctx)), _links(*this) {}
 
 // A heap whose animal is neither None nor an animal is a content fault the
 // checker refuses; should one reach the game it is refused here, before
@@ -30,8 +22,10 @@ Engine::Task<void> HeapEntity::InitializeAsync() {
                                std::string(ResourceTypeName(animal)) + "\" is not an animal");
     }
     co_await CreateViewAsync();
-    CreatePM();
-    CreateSwampTargetPM();
+    // The respawn spawns the heap at once, so it stands as soon as it is
+    // initialised.
+    _links.CreatePMs(*this, _ctx.HeapConfigData->RespawnTime, _ctx.Content->Settings.SwampSettings,
+                     *_ctx.Scheduler);
 }
 
 Engine::Task<void> HeapEntity::CreateViewAsync() {
@@ -50,19 +44,10 @@ Engine::Task<void> HeapEntity::CreateViewAsync() {
     if (view == nullptr) view = &object.AddComponent<HeapView>(HeapView::Settings{});
     _view = object.HandleOf(*view);
     view->SetAnimalModel(std::move(animalModel));
-    view->SetCtx({_applySwamp, _ctx.OnResourceSwamped, _startSwamp, _swampIsAccumulating, _ctx.PlayerTransform,
-                  _spawn, _ctx.Content->Settings.SwampSettings, ResourceType::Block, _ctx.HeapConfigData->AnimalType,
-                  std::move(composition), _ctx.Content, _ctx.Instantiator, _ctx.Tweens});
-}
-
-void HeapEntity::CreatePM() {
-    AddForDisposal<HeapPM>(
-        HeapPM::Ctx{_spawn, _canBeSwamped, _startSwamp, _ctx.HeapConfigData->RespawnTime, _ctx.Scheduler});
-}
-
-void HeapEntity::CreateSwampTargetPM() {
-    AddForDisposal<SwampTargetPM>(SwampTargetPM::Ctx{_startSwamp, _swampIsAccumulating, _canBeSwamped, _applySwamp,
-                                                     _ctx.Content->Settings.SwampSettings, _ctx.Scheduler});
+    view->SetCtx({_links.ApplySwamp, _ctx.OnResourceSwamped, _links.StartSwamp, _links.SwampIsAccumulating,
+                  _ctx.PlayerTransform, _links.Spawn, _ctx.Content->Settings.SwampSettings, ResourceType::Block,
+                  _ctx.HeapConfigData->AnimalType, std::move(composition), _ctx.Content, _ctx.Instantiator,
+                  _ctx.Tweens});
 }
 
 std::unique_ptr<ISavableData> HeapEntity::GetDataToSave() {

@@ -17,6 +17,7 @@
 #include "game/content/ISavableDataProvider.h"
 #include "game/content/LevelConfigData.h"
 #include "level/heap/HeapView.h"
+#include "level/swamp/SwampTargetLinks.h"
 
 namespace Tidewren {
 
@@ -46,7 +47,7 @@ public:
     std::unique_ptr<ISavableData> GetDataToSave() override;
 
     HeapView* View() const { return _view.Get(); }
-    bool CanBeSwamped() const { return _canBeSwamped->Value(); }
+    bool CanBeSwamped() const { return _links.CanBeSwamped->Value(); }
     const Tidewren::HeapConfigData& Config() const { return *_ctx.HeapConfigData; }
 
 protected:
@@ -54,16 +55,10 @@ protected:
 
 private:
     Engine::Task<void> CreateViewAsync();
-    void CreatePM();
-    void CreateSwampTargetPM();
 
     Ctx _ctx;
     Engine::ComponentHandle<HeapView> _view;
-    Tools::ReactiveTrigger* _applySwamp;
-    Engine::ReactiveProperty<bool>* _swampIsAccumulating;
-    Tools::ReactiveTrigger* _startSwamp;
-    Engine::ReactiveProperty<bool>* _canBeSwamped;
-    Tools::ReactiveTrigger* _spawn;
+    SwampTargetLinks _links;
 };
 
 }  // namespace Tidewren

@@ -5,20 +5,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/content/ResourceTypeNames.h"
-#include "level/plant/PlantPM.h"
 #include "level/plant/PlantView.h"
-#include "level/swamp/SwampTargetPM.h"
 #include "level/swamp/TemplateLoading.h"
 
 namespace Tidewren {
 
-PlantEntity::PlantEntity(Ctx ctx)
-    : _ctx(std::move(ctx)),
-      _applySwamp(AddForDisposal<Tools::ReactiveTrigger>()),
-      _swampIsAccumulating(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
-      _startSwamp(AddForDisposal<Tools::ReactiveTrigger>()),
-      _spawnFood(AddForDisposal<Tools::ReactiveTrigger>()),
-      _canBeSwamped(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {}
+PlantEntity::PlantEntity(Ctx ctx) : _ctx(std::move(ctx)), _links(*this) {}
 
 const AssetRef& PlantEntity::PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType) {
     switch (resourceType) {
@@ -33,8 +25,8 @@ const AssetRef& PlantEntity::PlantRefByResourceType(const PlantsContent& plants,
 
 Engine::Task<void> PlantEntity::InitializeAsync() {
     co_await CreateViewAsync();
-    CreatePM();
-    CreateSwampTargetPM();
+    // The fruit grows at once.
+    _links.CreatePMs(*this, _ctx.PlantConfigData->RespawnTimer, FoodSwampSettings(), *_ctx.Scheduler);
 }
 
 const SwampSettings& PlantEntity::FoodSwampSettings() const {
@@ -55,19 +47,9 @@ Engine::Task<void> PlantEntity::CreateViewAsync() {
     auto* view = object.GetComponent<SwampableView>();
     if (view == nullptr) view = &object.AddComponent<PlantView>();
     _view = object.HandleOf(*view);
-    view->SetCtx({_applySwamp, _ctx.OnResourceSwamped, _startSwamp, _swampIsAccumulating, _ctx.PlayerTransform,
-                  _spawnFood, FoodSwampSettings(), food, ResourceType::None, std::move(composition), _ctx.Content,
-                  _ctx.Instantiator, _ctx.Tweens});
-}
-
-void PlantEntity::CreatePM() {
-    AddForDisposal<PlantPM>(
-        PlantPM::Ctx{_spawnFood, _canBeSwamped, _startSwamp, _ctx.PlantConfigData->RespawnTimer, _ctx.Scheduler});
-}
-
-void PlantEntity::CreateSwampTargetPM() {
-    AddForDisposal<SwampTargetPM>(SwampTargetPM::Ctx{_startSwamp, _swampIsAccumulating, _canBeSwamped, _applySwamp,
-                                                     FoodSwampSettings(), _ctx.Scheduler});
+    view->SetCtx({_links.ApplySwamp, _ctx.OnResourceSwamped, _links.StartSwamp, _links.SwampIsAccumulating,
+                  _ctx.PlayerTransform, _links.Spawn, FoodSwampSettings(), food, ResourceType::None,
+                  std::move(composition), _ctx.Content, _ctx.Instantiator, _ctx.Tweens});
 }
 
 void PlantEntity::OnDispose() {

@@ -14,6 +14,7 @@
 #include "game/content/ContentProvider.h"
 #include "game/content/IAsyncInitializer.h"
 #include "game/content/PlantConfigData.h"
+#include "level/swamp/SwampTargetLinks.h"
 #include "level/swamp/SwampableView.h"
 
 namespace Tidewren {
@@ -47,7 +48,7 @@ public:
     static const AssetRef& PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType);
 
     SwampableView* View() const { return _view.Get(); }
-    bool CanBeSwamped() const { return _canBeSwamped->Value(); }
+    bool CanBeSwamped() const { return _links.CanBeSwamped->Value(); }
     const Tidewren::PlantConfigData& Config() const { return *_ctx.PlantConfigData; }
 
 protected:
@@ -55,16 +56,10 @@ protected:
 
 private:
     Engine::Task<void> CreateViewAsync();
-    void CreatePM();
-    void CreateSwampTargetPM();
     const SwampSettings& FoodSwampSettings() const;
 
     Ctx _ctx;
-    Tools::ReactiveTrigger* _applySwamp;
-    Engine::ReactiveProperty<bool>* _swampIsAccumulating;
-    Tools::ReactiveTrigger* _startSwamp;
-    Tools::ReactiveTrigger* _spawnFood;
-    Engine::ReactiveProperty<bool>* _canBeSwamped;
+    SwampTargetLinks _links;
     Engine::ComponentHandle<SwampableView> _view;
 };
 
