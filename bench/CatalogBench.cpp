@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/ContentChecker.h"
-#include "game/content/ContentLoading.h"
+#include "content/ContentChecker.h"
+#include "content/ContentLoading.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiRoot.h"
 #include "game/GameEntity.h"
-#include "game/content/ContentLoading.h"
+#include "content/ContentLoading.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
-#include "game/content/ISwampTarget.h"
+#include "content/ISwampTarget.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/ContentLoading.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ContentLoading.h"
+#include "content/ResourceTypeNames.h"
 #include "level/player/PlayerEntity.h"
 
 namespace Bench {

@@ -6,7 +6,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "save/GameSaveDataJson.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/templates/ObjectTemplateDecoder.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/ContentProvider.h"
+#include "content/ContentProvider.h"
 #include "level/trail/TrailEntity.h"
 
 

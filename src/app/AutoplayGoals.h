@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/reactive/ReactiveDictionary.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 class LevelEntity;

@@ -5,9 +5,9 @@
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
-#include "game/content/ContentChecker.h"
-#include "game/content/ContentLoading.h"
-#include "game/content/SwampTimingRules.h"
+#include "content/ContentChecker.h"
+#include "content/ContentLoading.h"
+#include "content/SwampTimingRules.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 

@@ -17,7 +17,7 @@
 #include "engine/input/InputRoutes.h"
 #include "engine/ui/UiRoot.h"
 #include "game/EntryPoint.h"
-#include "game/content/ContentProvider.h"
+#include "content/ContentProvider.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"

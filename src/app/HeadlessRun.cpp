@@ -9,7 +9,7 @@
 #include "app/LevelLog.h"
 #include "app/RecordAndReplay.h"
 #include "app/ScreenCapture.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/scene/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/GameEntity.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 
 namespace Heapfield {
 

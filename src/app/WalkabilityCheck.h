@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/content/ContentProvider.h"
+#include "content/ContentProvider.h"
 
 namespace Heapfield {
 

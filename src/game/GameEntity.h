@@ -14,7 +14,7 @@
 #include "framework/ReactiveTrigger.h"
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
-#include "game/content/ContentProvider.h"
+#include "content/ContentProvider.h"
 #include "save/GameSavePM.h"
 
 namespace Tidewren {

@@ -9,9 +9,9 @@
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/GameSaveData.h"
-#include "game/content/ResourceType.h"
+#include "content/ContentProvider.h"
+#include "content/GameSaveData.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 

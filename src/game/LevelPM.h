@@ -6,7 +6,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/LevelState.h"
+#include "content/LevelState.h"
 
 namespace Tidewren {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 
 namespace Tidewren {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ILog.h"
-#include "game/content/GameSaveData.h"
+#include "content/GameSaveData.h"
 
 namespace Tidewren {
 

@@ -8,8 +8,8 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/GameSaveData.h"
-#include "game/content/IAsyncInitializer.h"
+#include "content/GameSaveData.h"
+#include "content/IAsyncInitializer.h"
 #include "save/BaseSavePM.h"
 #include "save/SaveMigration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/content/GameSaveData.h"
+#include "content/GameSaveData.h"
 
 namespace Tidewren {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/ILog.h"
-#include "game/content/GameSaveData.h"
+#include "content/GameSaveData.h"
 
 namespace Tidewren {
 

@@ -7,9 +7,9 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/LevelConfigData.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
+#include "content/LevelConfigData.h"
 #include "ui/LevelCompleteScreenView.h"
 
 namespace Engine {

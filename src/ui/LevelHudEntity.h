@@ -7,8 +7,8 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
 #include "ui/LevelHudView.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiLabel.h"
-#include "game/content/ResourceTypeParser.h"
+#include "content/ResourceTypeParser.h"
 
 namespace Tidewren {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectHandle.h"
 #include "framework/IReadOnlyReactiveEvent.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Engine {
 class TweenRunner;

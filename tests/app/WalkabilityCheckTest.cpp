@@ -2,8 +2,8 @@
 
 #include "app/WalkabilityCheck.h"
 #include "engine/core/CaptureLog.h"
-#include "game/content/ContentFolderSupport.h"
-#include "game/content/ContentLoading.h"
+#include "content/ContentFolderSupport.h"
+#include "content/ContentLoading.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "engine/core/ILog.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/AtomicFile.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "save/BaseSavePM.h"
 #include "save/GameSaveDataJson.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/CaptureLog.h"
 #include "game/GamePM.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 
 namespace {
 

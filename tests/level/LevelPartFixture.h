@@ -13,7 +13,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiRoot.h"
-#include "game/content/ContentProvider.h"
+#include "content/ContentProvider.h"
 #include "support/LoopFixture.h"
 #include "support/ShippedContent.h"
 

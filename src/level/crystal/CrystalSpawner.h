@@ -15,8 +15,8 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/ICrystalSpawner.h"
+#include "content/ContentProvider.h"
+#include "content/ICrystalSpawner.h"
 #include "level/crystal/CrystalEntity.h"
 
 namespace Tidewren {

@@ -11,7 +11,7 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/IPickableResource.h"
+#include "content/IPickableResource.h"
 
 namespace Tidewren {
 

@@ -4,8 +4,8 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/LevelConfigData.h"
+#include "content/IAsyncInitializer.h"
+#include "content/LevelConfigData.h"
 
 namespace Tidewren {
 

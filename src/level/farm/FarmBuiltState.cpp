@@ -1,6 +1,6 @@
 #include "level/farm/FarmBuiltState.h"
 
-#include "game/content/ResourceRequestInfo.h"
+#include "content/ResourceRequestInfo.h"
 
 namespace Tidewren {
 

@@ -10,9 +10,9 @@
 #include "framework/IEntityState.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/FarmConfigData.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/FarmConfigData.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
 #include "level/farm/FarmView.h"
 
 namespace Tidewren {

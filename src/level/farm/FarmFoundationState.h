@@ -8,8 +8,8 @@
 #include "framework/IEntityState.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
 #include "level/farm/FarmView.h"
 
 namespace Tidewren {

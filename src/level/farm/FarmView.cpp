@@ -6,7 +6,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 
 namespace Tidewren {
 

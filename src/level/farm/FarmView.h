@@ -12,13 +12,13 @@
 #include "engine/tween/TweenRunner.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/FarmConfigData.h"
-#include "game/content/FarmSettings.h"
-#include "game/content/ICrystalSpawner.h"
-#include "game/content/IPlayer.h"
-#include "game/content/IResourceReceiver.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/ContentProvider.h"
+#include "content/FarmConfigData.h"
+#include "content/FarmSettings.h"
+#include "content/ICrystalSpawner.h"
+#include "content/IPlayer.h"
+#include "content/IResourceReceiver.h"
+#include "content/ReceivedResourcesInfo.h"
 
 namespace Tidewren {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/content/ResourceRequestInfo.h"
+#include "content/ResourceRequestInfo.h"
 #include "level/farm/FarmCrystalYield.h"
 
 namespace Tidewren {

@@ -9,10 +9,10 @@
 #include "framework/IEntityState.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/FarmConfigData.h"
-#include "game/content/FarmSettings.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/FarmConfigData.h"
+#include "content/FarmSettings.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
 #include "level/farm/FarmView.h"
 
 namespace Tidewren {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
-#include "game/content/HeapSaveData.h"
-#include "game/content/ResourceTypeNames.h"
-#include "game/content/ResourceTypeParser.h"
+#include "content/HeapSaveData.h"
+#include "content/ResourceTypeNames.h"
+#include "content/ResourceTypeParser.h"
 #include "level/swamp/TemplateLoading.h"
 
 namespace Tidewren {

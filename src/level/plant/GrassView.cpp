@@ -1,7 +1,7 @@
 #include "level/plant/GrassView.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/content/IPlayer.h"
+#include "content/IPlayer.h"
 
 namespace Tidewren {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "level/plant/PlantView.h"
 #include "level/swamp/TemplateLoading.h"
 

@@ -11,9 +11,9 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/PlantConfigData.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
+#include "content/PlantConfigData.h"
 #include "level/swamp/SwampTargetLinks.h"
 #include "level/swamp/SwampableView.h"
 

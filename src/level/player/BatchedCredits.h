@@ -6,7 +6,7 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/loop/Scheduler.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplate.h"
-#include "game/content/PlayerSaveData.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/PlayerSaveData.h"
+#include "content/ResourceTypeNames.h"
 #include "level/player/PlayerMoverPM.h"
 #include "level/player/PlayerSwamperPM.h"
 #include "level/player/PlayerVibrationPM.h"

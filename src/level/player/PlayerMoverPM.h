@@ -4,7 +4,7 @@
 
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/LevelState.h"
+#include "content/LevelState.h"
 
 namespace Tidewren {
 

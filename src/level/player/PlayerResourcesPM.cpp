@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/scene/SceneObject.h"
-#include "game/content/ResourceTypeParser.h"
+#include "content/ResourceTypeParser.h"
 #include "level/player/PlayerView.h"
 
 namespace Tidewren {

@@ -4,7 +4,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
-#include "game/content/ISwampTarget.h"
+#include "content/ISwampTarget.h"
 
 namespace Tidewren {
 

@@ -7,8 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ISwampTarget.h"
-#include "game/content/PlayerConfigData.h"
+#include "content/ISwampTarget.h"
+#include "content/PlayerConfigData.h"
 
 namespace Tidewren {
 

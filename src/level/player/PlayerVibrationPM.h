@@ -3,7 +3,7 @@
 #include "engine/haptics/IHaptics.h"
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 

@@ -11,11 +11,11 @@
 #include "engine/scene/ObjectHandle.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/IPickableResource.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ISwampTarget.h"
-#include "game/content/PlayerConfigData.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/IPickableResource.h"
+#include "content/IPlayer.h"
+#include "content/ISwampTarget.h"
+#include "content/PlayerConfigData.h"
+#include "content/ReceivedResourcesInfo.h"
 #include "level/player/ReceivedAmountPopups.h"
 
 namespace Tidewren {

@@ -8,7 +8,7 @@
 #include "engine/templates/ObjectTemplate.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/ReceivedResourcesInfo.h"
 
 namespace Tidewren {
 

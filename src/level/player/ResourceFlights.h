@@ -10,7 +10,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 

@@ -6,9 +6,9 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/ShipConfigData.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
+#include "content/ShipConfigData.h"
 #include "level/ship/ShipView.h"
 
 namespace Tidewren {

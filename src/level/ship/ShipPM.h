@@ -3,7 +3,7 @@
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ZoneConfigData.h"
+#include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
-#include "game/content/IPlayer.h"
+#include "content/IPlayer.h"
 
 namespace Tidewren {
 

@@ -4,7 +4,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/SwampSettings.h"
+#include "content/SwampSettings.h"
 #include "level/swamp/SwampTargetPM.h"
 #include "level/swamp/SwampTargetRespawnPM.h"
 

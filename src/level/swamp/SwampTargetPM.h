@@ -6,7 +6,7 @@
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/SwampSettings.h"
+#include "content/SwampSettings.h"
 
 namespace Tidewren {
 

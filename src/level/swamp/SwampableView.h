@@ -15,10 +15,10 @@
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/ISwampTarget.h"
-#include "game/content/ResourceType.h"
-#include "game/content/SwampSettings.h"
+#include "content/ContentProvider.h"
+#include "content/ISwampTarget.h"
+#include "content/ResourceType.h"
+#include "content/SwampSettings.h"
 
 namespace Tidewren {
 

@@ -6,11 +6,11 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
-#include "game/content/TraderConfigData.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
+#include "content/TraderConfigData.h"
 #include "level/trader/TraderView.h"
 
 namespace Tidewren {

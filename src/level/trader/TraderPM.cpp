@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/scene/SceneObject.h"
-#include "game/content/ResourceRequestInfo.h"
+#include "content/ResourceRequestInfo.h"
 
 namespace Tidewren {
 

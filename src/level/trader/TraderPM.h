@@ -6,9 +6,9 @@
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
-#include "game/content/TraderSettings.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
+#include "content/TraderSettings.h"
 #include "level/trader/TraderView.h"
 
 namespace Tidewren {

@@ -3,9 +3,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/IPlayer.h"
-#include "game/content/IResourceReceiver.h"
-#include "game/content/ReceivedResourcesInfo.h"
+#include "content/IPlayer.h"
+#include "content/IResourceReceiver.h"
+#include "content/ReceivedResourcesInfo.h"
 
 namespace Tidewren {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/templates/ObjectTemplate.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 

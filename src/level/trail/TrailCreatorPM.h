@@ -13,7 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/ResourceType.h"
+#include "content/ResourceType.h"
 #include "level/trail/AnimalModels.h"
 
 namespace Tidewren {

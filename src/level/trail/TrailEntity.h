@@ -18,10 +18,10 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
-#include "game/content/ContentProvider.h"
-#include "game/content/IAsyncInitializer.h"
-#include "game/content/PlayerConfigData.h"
-#include "game/content/ResourceType.h"
+#include "content/ContentProvider.h"
+#include "content/IAsyncInitializer.h"
+#include "content/PlayerConfigData.h"
+#include "content/ResourceType.h"
 #include "level/trail/AnimalModels.h"
 
 namespace Tidewren {

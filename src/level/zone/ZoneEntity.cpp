@@ -6,7 +6,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplate.h"
-#include "game/content/ZoneSaveData.h"
+#include "content/ZoneSaveData.h"
 
 namespace Tidewren {
 

@@ -6,9 +6,9 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/IPlayer.h"
-#include "game/content/ReceivedResourcesInfo.h"
-#include "game/content/ZoneConfigData.h"
+#include "content/IPlayer.h"
+#include "content/ReceivedResourcesInfo.h"
+#include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 

@@ -7,8 +7,8 @@
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/GameSaveData.h"
-#include "game/content/ZoneConfigData.h"
+#include "content/GameSaveData.h"
+#include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 

@@ -2,7 +2,7 @@
 
 #include "framework/BaseDisposable.h"
 #include "framework/IEntityState.h"
-#include "game/content/IInitializable.h"
+#include "content/IInitializable.h"
 #include "level/zone/ZoneUnlockedStatePM.h"
 
 namespace Tidewren {

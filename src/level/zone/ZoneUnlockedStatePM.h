@@ -3,7 +3,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ZoneConfigData.h"
+#include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 

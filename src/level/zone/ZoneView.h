@@ -10,10 +10,10 @@
 #include "engine/scene/ObjectHandle.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "game/content/IPlayer.h"
-#include "game/content/IResourceReceiver.h"
-#include "game/content/ReceivedResourcesInfo.h"
-#include "game/content/ZoneConfigData.h"
+#include "content/IPlayer.h"
+#include "content/IResourceReceiver.h"
+#include "content/ReceivedResourcesInfo.h"
+#include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 

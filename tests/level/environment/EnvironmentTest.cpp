@@ -8,7 +8,7 @@
 #include "engine/templates/ObjectTemplateDecoder.h"
 #include "engine/templates/ObjectTemplateJson.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/content/IPlayer.h"
+#include "content/IPlayer.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "level/environment/InteractivePlaneView.h"
 #include "support/LoopFixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/ReactiveEvent.h"
-#include "game/content/GameSaveData.h"
-#include "game/content/ICrystalSpawner.h"
+#include "content/GameSaveData.h"
+#include "content/ICrystalSpawner.h"
 #include "level/farm/FarmEntity.h"
 #include "level/player/PlayerFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "level/plant/PlantView.h"
 #include "level/swamp/SwampFixture.h"
 

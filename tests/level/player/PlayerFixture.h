@@ -7,7 +7,7 @@
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/ReactiveEvent.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/ResourceTypeNames.h"
 #include "level/LevelPartFixture.h"
 #include "level/player/PlayerEntity.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/content/IResourceReceiver.h"
-#include "game/content/ResourceTypeNames.h"
+#include "content/IResourceReceiver.h"
+#include "content/ResourceTypeNames.h"
 #include "level/player/PlayerResourcesPM.h"
 #include "support/LoopFixture.h"
 

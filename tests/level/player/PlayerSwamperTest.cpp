@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
-#include "game/content/ISwampTarget.h"
+#include "content/ISwampTarget.h"
 #include "level/player/PlayerFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Opacity.h"
 #include "engine/render/WorldLabel.h"
-#include "game/content/IResourceReceiver.h"
+#include "content/IResourceReceiver.h"
 #include "level/player/PlayerAnimatorView.h"
 #include "level/player/PlayerFixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/ReactiveEvent.h"
-#include "game/content/IPlayer.h"
+#include "content/IPlayer.h"
 #include "level/LevelPartFixture.h"
 #include "level/zone/ZoneEntity.h"
 

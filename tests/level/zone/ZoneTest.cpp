@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/SceneObject.h"
-#include "game/content/ZoneSaveData.h"
+#include "content/ZoneSaveData.h"
 #include "level/zone/ZoneFixture.h"
 
 namespace {

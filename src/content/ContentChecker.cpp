@@ -1,0 +1,274 @@
+#include "content/ContentChecker.h"
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/assets/AssetDecoders.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/render/Image.h"
+#include "engine/templates/ObjectTemplateJson.h"
+#include "content/AssetUses.h"
+#include "content/ContentLoading.h"
+#include "content/ContentReader.h"
+#include "content/FarmRules.h"
+#include "content/TradeRules.h"
+#include "content/FaultText.h"
+#include "content/ResourceTypeNames.h"
+#include "content/ResourceTypeParser.h"
+
+namespace Tidewren {
+namespace {
+
+
+std::string Indexed(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+std::string LevelFile(const LevelConfigData& level, std::size_t index) {
+    return level.Reference.empty() ? Indexed("LevelDataChain", index) : level.Reference;
+}
+
+void CheckPlayer(const PlayerConfigData& player, std::vector<ContentFault>& faults) {
+    const std::string file = CatalogReference;
+    const std::string at = "PlayerData.Player.";
+    auto above = [&](const char* field, float value) {
+        if (!(value > 0.0f)) faults.push_back({file, at + field, "must be above 0, not " + FaultNumber(value)});
+    };
+    auto notNegative = [&](const char* field, float value) {
+        if (value < 0.0f) faults.push_back({file, at + field, "must not be negative, not " + FaultNumber(value)});
+    };
+    above("MovementSpeed", player.MovementSpeed);
+    if (player.TrailGap < 1) {
+        faults.push_back({file, at + "TrailGap", "must be at least 1, not " + std::to_string(player.TrailGap)});
+    }
+    above("ResourceReceivingMinSpeed", player.ResourceReceivingMinSpeed);
+    above("ResourceReceivingMaxSpeed", player.ResourceReceivingMaxSpeed);
+    if (player.ResourceReceivingMaxSpeed < player.ResourceReceivingMinSpeed) {
+        faults.push_back({file, at + "ResourceReceivingMaxSpeed",
+                          FaultNumber(player.ResourceReceivingMaxSpeed) + " is below ResourceReceivingMinSpeed " +
+                              FaultNumber(player.ResourceReceivingMinSpeed)});
+    }
+    notNegative("ResourceReceivingSpeedAcceleration", player.ResourceReceivingSpeedAcceleration);
+    notNegative("ResourceReceivingAmountIncrease", player.ResourceReceivingAmountIncrease);
+}
+
+// Where an InstanceID was first seen, across the whole chain.
+using IdOwners = std::map<std::uint64_t, std::string>;
+
+void CheckInstanceId(std::uint64_t id, const std::string& file, const std::string& path, IdOwners& owners,
+                     const char* kind, std::vector<ContentFault>& faults) {
+    const std::string field = path + ".InstanceID";
+    if (id == 0) {
+        faults.push_back({file, field, "must not be 0"});
+        return;
+    }
+    const auto [owner, added] = owners.emplace(id, file + ": " + path);
+    if (!added) {
+        faults.push_back({file, field, std::to_string(id) + " is already the InstanceID of the " + kind + " at " +
+                                           owner->second});
+    }
+}
+
+void CheckResourceTypes(const ZoneConfigData& zone, const std::string& file, const std::string& at,
+                        const ContentProvider& content, std::vector<ContentFault>& faults) {
+    for (std::size_t i = 0; i < zone.HeapDatas.size(); ++i) {
+        const ResourceType type = zone.HeapDatas[i].AnimalType;
+        if (type != ResourceType::None && !ResourceTypeParser::IsAnimalResource(type)) {
+            faults.push_back({file, Indexed(at + ".HeapDatas", i) + ".AnimalType",
+                              FaultResourceName(type) + " is neither None nor an animal"});
+        }
+    }
+    for (std::size_t i = 0; i < zone.FarmDatas.size(); ++i) {
+        const FarmConfigData& farm = zone.FarmDatas[i];
+        const std::string path = Indexed(at + ".FarmDatas", i);
+        if (!ResourceTypeParser::IsAnimalResource(farm.AnimalType)) {
+            faults.push_back({file, path + ".AnimalType", FaultResourceName(farm.AnimalType) + " is not an animal"});
+        }
+        if (!ResourceTypeParser::IsFoodResource(farm.FoodType)) {
+            faults.push_back({file, path + ".FoodType", FaultResourceName(farm.FoodType) + " is not a food"});
+        }
+    }
+    for (std::size_t i = 0; i < zone.PlantsDatas.size(); ++i) {
+        const ResourceType type = zone.PlantsDatas[i].FoodType;
+        if (!ResourceTypeParser::IsFoodResource(type)) {
+            faults.push_back({file, Indexed(at + ".PlantsDatas", i) + ".FoodType", FaultResourceName(type) + " is not a food"});
+        }
+    }
+    for (std::size_t i = 0; i < zone.RewardedItemsDatas.size(); ++i) {
+        const ResourceType type = zone.RewardedItemsDatas[i].ResourceType;
+        if (content.RewardedItems.GetPrefabRefByResourceType(type) == nullptr) {
+            faults.push_back({file, Indexed(at + ".RewardedItemsDatas", i) + ".ResourceType",
+                              "no rewarded item hands out " + FaultResourceName(type)});
+        }
+    }
+}
+
+// The zones that can ever be paid for: those that start unlocked, and every
+// zone listed by one that can be unlocked.
+std::set<std::size_t> ReachableZones(const std::vector<ZoneConfigData>& zones) {
+    std::map<std::uint64_t, std::size_t> byId;
+    for (std::size_t i = 0; i < zones.size(); ++i) byId.emplace(zones[i].InstanceID, i);
+    std::set<std::size_t> reached;
+    std::deque<std::size_t> open;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (zones[i].Unlocked && reached.insert(i).second) open.push_back(i);
+    }
+    while (!open.empty()) {
+        const std::size_t zone = open.front();
+        open.pop_front();
+        for (const std::uint64_t id : zones[zone].OpeningZonesIds) {
+            const auto next = byId.find(id);
+            if (next != byId.end() && reached.insert(next->second).second) open.push_back(next->second);
+        }
+    }
+    return reached;
+}
+
+void CheckZoneGraph(const LevelConfigData& level, const std::string& file, std::vector<ContentFault>& faults) {
+    const auto& zones = level.zones;
+    if (zones.empty()) {
+        faults.push_back({file, "zones", "the level has no zone"});
+        return;
+    }
+    std::set<std::uint64_t> ids;
+    for (const auto& zone : zones) ids.insert(zone.InstanceID);
+    bool anyUnlocked = false;
+    bool anyLast = false;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const ZoneConfigData& zone = zones[i];
+        const std::string at = Indexed("zones", i);
+        anyUnlocked = anyUnlocked || zone.Unlocked;
+        anyLast = anyLast || zone.LastZone;
+        for (std::size_t j = 0; j < zone.OpeningZonesIds.size(); ++j) {
+            const std::uint64_t id = zone.OpeningZonesIds[j];
+            if (!ids.contains(id)) {
+                faults.push_back({file, Indexed(at + ".OpeningZonesIds", j), "no zone has InstanceID " + std::to_string(id)});
+            }
+        }
+        if (!zone.Unlocked && zone.CoinsToUnlock <= 0) {
+            faults.push_back({file, at + ".CoinsToUnlock",
+                              "a locked zone must cost more than 0 coins, not " + std::to_string(zone.CoinsToUnlock)});
+        }
+    }
+    if (!anyUnlocked) {
+        faults.push_back({file, "zones", "no zone starts unlocked"});
+        return;
+    }
+    const std::set<std::size_t> reached = ReachableZones(zones);
+    bool lastReached = false;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (!reached.contains(i)) {
+            faults.push_back({file, Indexed("zones", i), "no unlocked zone can ever open this zone"});
+        } else if (zones[i].LastZone) {
+            lastReached = true;
+        }
+    }
+    if (!anyLast) {
+        faults.push_back({file, "zones", "no zone is marked LastZone"});
+    } else if (!lastReached) {
+        faults.push_back({file, "zones", "no zone marked LastZone can ever be opened"});
+    }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A template's own fault comes as "templates/x.json: field: message".
+ContentFault TemplateFault(const std::string& reference, const std::string& error) {
+    std::string rest = error;
+    const std::string prefix = reference + ": ";
+    if (rest.rfind(prefix, 0) == 0) rest = rest.substr(prefix.size());
+    const std::size_t split = rest.find(": ");
+    if (split == std::string::npos) return {reference, "(top level)", rest};
+    return {reference, rest.substr(0, split), rest.substr(split + 2)};
+}
+
+}  // namespace
+
+std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
+    std::vector<ContentFault> faults;
+    if (content.LevelDataChain.empty()) {
+        faults.push_back({CatalogReference, "LevelDataChain", "the chain holds no level"});
+    }
+    CheckPlayer(content.PlayerData.Player, faults);
+    IdOwners zoneIds;
+    IdOwners farmIds;
+    for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {
+        const LevelConfigData& level = content.LevelDataChain[l];
+        const std::string file = LevelFile(level, l);
+        for (std::size_t i = 0; i < level.zones.size(); ++i) {
+            const ZoneConfigData& zone = level.zones[i];
+            const std::string at = Indexed("zones", i);
+            CheckInstanceId(zone.InstanceID, file, at, zoneIds, "zone", faults);
+            for (std::size_t f = 0; f < zone.FarmDatas.size(); ++f) {
+                CheckInstanceId(zone.FarmDatas[f].InstanceID, file, Indexed(at + ".FarmDatas", f), farmIds, "farm", faults);
+            }
+            CheckResourceTypes(zone, file, at, content, faults);
+        }
+        CheckZoneGraph(level, file, faults);
+    }
+    for (auto& fault : CheckFarmRecords(content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
+    return faults;
+}
+
+std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
+                                            const Engine::ComponentRegistry& registry) {
+    std::vector<ContentFault> faults;
+    // Each file is read once, however often it is named.
+    std::set<std::string> reported;
+    for (const AssetUse& use : ListAssetUses(content)) {
+        const std::string& reference = use.Ref->Path;
+        if (!use.Ref->IsSet()) {
+            faults.push_back({use.File, use.Field, "no asset given"});
+            continue;
+        }
+        std::filesystem::path path;
+        try {
+            path = Engine::ResolveAssetPath(contentRoot, reference);
+        } catch (const Engine::AssetReferenceError& error) {
+            faults.push_back({use.File, use.Field, error.what()});
+            continue;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            faults.push_back({use.File, use.Field, "no file \"" + reference + "\""});
+            continue;
+        }
+        if (!reported.insert(reference).second) continue;
+        if (use.Kind == AssetKind::Template) {
+            try {
+                Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
+            } catch (const std::exception& decodeError) {
+                faults.push_back(TemplateFault(reference, decodeError.what()));
+            }
+        } else {
+            try {
+                const Engine::Image image = Engine::ReadPng(path);
+                if (image.Width <= 0 || image.Height <= 0) faults.push_back({reference, "(top level)", "the picture is empty"});
+            } catch (const std::runtime_error& readError) {
+                faults.push_back({reference, "(top level)", std::string("not a readable PNG picture: ") + readError.what()});
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
+                                      const Engine::ComponentRegistry& registry) {
+    ContentReadResult read = ReadContentFolder(contentRoot);
+    std::vector<ContentFault> faults = std::move(read.Faults);
+    // Without a catalog every rule would only repeat that it is missing.
+    if (!read.CatalogRead) return FaultLines(faults);
+    for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
+    return FaultLines(faults);
+}
+
+}  // namespace Tidewren
