@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/EngineServices.h"
 #include "app/SessionComponents.h"
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/assets/StandardDecoders.h"
@@ -46,8 +47,19 @@ void BM_BuildLevel(benchmark::State& state) {
         Engine::Scene scene(loop.GetScheduler());
         Engine::UiRoot& ui = Engine::CreateUiRoot(scene);
         Engine::TemplateInstantiator instantiator(scene, registry, &physics);
-        Tidewren::GameEntity game({&ui, &catalog, &loop.GetScheduler(), &worker, folder, &log, "0.3.2", &assets,
-                                   &instantiator, &tweens, &haptics, &random});
+        const Tidewren::Tools::EngineServices services{.Log = &log,
+                                                       .Assets = &assets,
+                                                       .Instantiator = &instantiator,
+                                                       .Tweens = &tweens,
+                                                       .Scheduler = &loop.GetScheduler(),
+                                                       .Haptics = &haptics,
+                                                       .Random = &random,
+                                                       .UiRoot = &ui};
+        Tidewren::GameEntity game({.Content = &catalog,
+                                   .Worker = &worker,
+                                   .DataFolder = folder,
+                                   .AppVersion = "0.3.2",
+                                   .Services = &services});
         loop.RunFrames(3);
         for (auto _ : state) {
             game.CurrentLevel()->OnNextLevelButtonClicked().Invoke();

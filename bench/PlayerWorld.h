@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/EngineServices.h"
 #include "app/SessionComponents.h"
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/assets/StandardDecoders.h"
@@ -41,6 +42,14 @@ struct PlayerWorld {
     Engine::ReactiveProperty<Engine::ObjectHandle> PlayerTransform;
     Engine::ReactiveDictionary<Tidewren::ResourceType, std::int32_t> Amounts;
     std::unique_ptr<Tidewren::PlayerEntity> Player;
+    Tidewren::Tools::EngineServices Services{.Log = &Log,
+                                             .Assets = nullptr,
+                                             .Instantiator = &Instantiator,
+                                             .Tweens = &Tweens,
+                                             .Scheduler = &Loop.GetScheduler(),
+                                             .Haptics = &Haptics,
+                                             .Random = &Rng,
+                                             .UiRoot = nullptr};
 
     PlayerWorld() {
         Loop.Hooks().UpdateTweens = [this] { Tweens.Update(); };
@@ -50,6 +59,7 @@ struct PlayerWorld {
         Engine::RegisterStandardDecoders(decoders);
         Engine::RegisterObjectTemplateDecoder(decoders, Registry);
         Assets = std::make_unique<Engine::FileAssetLoader>(Loop.GetScheduler(), HEAPFIELD_CONTENT_DIR, decoders, Log);
+        Services.Assets = Assets.get();
         for (const auto type : Tidewren::AllResourceTypes()) {
             if (type != Tidewren::ResourceType::None) Amounts.Set(type, 0);
         }
@@ -59,10 +69,19 @@ struct PlayerWorld {
     }
 
     void StartPlayer() {
-        Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{
-            &Joystick, &Swamped, &Traded, &Rewarded, &State, &PlayerTransform, &Amounts, Content.PlayerData.Player,
-            &Content.PlayerData, &Content, nullptr, &Loop.GetScheduler(), &Log, Assets.get(), &Instantiator, &Tweens,
-            &Haptics, &Rng});
+        Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{.JoystickInput = &Joystick,
+                                                                                  .OnResourceSwamped = &Swamped,
+                                                                                  .OnResourceTraded = &Traded,
+                                                                                  .OnResourceRewarded = &Rewarded,
+                                                                                  .LevelState = &State,
+                                                                                  .PlayerTransform = &PlayerTransform,
+                                                                                  .ResourcesAmount = &Amounts,
+                                                                                  .PlayerConfigData =
+                                                                                      Content.PlayerData.Player,
+                                                                                  .PlayerData = &Content.PlayerData,
+                                                                                  .Content = &Content,
+                                                                                  .GameSaveData = nullptr,
+                                                                                  .Services = &Services});
         Await(Player->InitializeAsync());
     }
     void Await(Engine::Task<void> start) {

@@ -44,15 +44,24 @@ struct SwampScene : Bench::PlayerWorld {
                 HeapRecords.push_back({.InstanceID = static_cast<std::uint64_t>(i + 1), .LocalPosition = at,
                                        .RespawnTime = 10.0f, .AnimalType = ResourceType::Cow});
                 Heaps.push_back(std::make_unique<Tidewren::HeapEntity>(Tidewren::HeapEntity::Ctx{
-                    &PlayerTransform, &Swamped, &Level, &HeapRecords.back(), nullptr, &Content, &Log, Assets.get(),
-                    &Instantiator, &Tweens, &Loop.GetScheduler()}));
+                    .PlayerTransform = &PlayerTransform,
+                    .OnResourceSwamped = &Swamped,
+                    .LevelConfigData = &Level,
+                    .HeapConfigData = &HeapRecords.back(),
+                    .ParentTransform = nullptr,
+                    .Content = &Content,
+                    .Services = &Services}));
                 Await(Heaps.back()->InitializeAsync());
             } else {
                 PlantRecords.push_back({.InstanceID = static_cast<std::uint64_t>(i + 1), .LocalPosition = at,
                                         .FoodType = foods[(i / 2) % 4], .RespawnTimer = 10.0f});
                 Plants.push_back(std::make_unique<Tidewren::PlantEntity>(Tidewren::PlantEntity::Ctx{
-                    &PlayerTransform, &Swamped, &Content, &PlantRecords.back(), nullptr, &Log, Assets.get(),
-                    &Instantiator, &Tweens, &Loop.GetScheduler()}));
+                    .PlayerTransform = &PlayerTransform,
+                    .OnResourceSwamped = &Swamped,
+                    .Content = &Content,
+                    .PlantConfigData = &PlantRecords.back(),
+                    .ParentTransform = nullptr,
+                    .Services = &Services}));
                 Await(Plants.back()->InitializeAsync());
             }
         }

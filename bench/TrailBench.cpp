@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "framework/EngineServices.h"
 #include "AllocationProbe.h"
 
 #include <cmath>
@@ -68,6 +69,7 @@ struct TrailWorld {
     float Angle = 0.0f;
     Engine::Subscription Walk;
     std::unique_ptr<Tidewren::TrailEntity> Trail;
+    Tidewren::Tools::EngineServices Services{};
 
     TrailWorld(std::int32_t count, bool animated) {
         Loop.Hooks().UpdateTweens = [this] { Tweens.Update(); };
@@ -80,9 +82,21 @@ struct TrailWorld {
         Player.SetPosition({Radius, 0.0f, 0.0f});
         PlayerTransform.SetValue(Player.Handle());
         Walk = Scheduler.EveryFixedStep([this] { StepPlayer(); });
+        Services = {.Log = &Log,
+                    .Assets = Assets.get(),
+                    .Instantiator = &Instantiator,
+                    .Tweens = &Tweens,
+                    .Scheduler = &Scheduler,
+                    .Haptics = nullptr,
+                    .Random = &Random,
+                    .UiRoot = nullptr};
         Trail = std::make_unique<Tidewren::TrailEntity>(
-            Tidewren::TrailEntity::Ctx{&PlayerTransform, &Movement, &Amounts, Tidewren::PlayerConfigData{},
-                                       &Content, Assets.get(), &Instantiator, &Tweens, &Random, &Scheduler});
+            Tidewren::TrailEntity::Ctx{.PlayerTransform = &PlayerTransform,
+                                       .PlayerMovement = &Movement,
+                                       .ResourceAmount = &Amounts,
+                                       .PlayerConfigData = Tidewren::PlayerConfigData{},
+                                       .Content = &Content,
+                                       .Services = &Services});
         auto start = Trail->InitializeAsync();
         for (int frame = 0; frame < 10 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         // Long enough for the path to fill its ring and the file to string out.

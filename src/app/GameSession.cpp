@@ -79,11 +79,20 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     _assets = std::make_unique<Engine::FileAssetLoader>(_loop.GetScheduler(), contentFolder, std::move(decoders),
                                                         _loop.GetScheduler().Log());
     _instantiator = std::make_unique<Engine::TemplateInstantiator>(*_scene, _components, &_physics);
+    _services = Tidewren::Tools::EngineServices{.Log = &_loop.GetScheduler().Log(),
+                                                .Assets = _assets.get(),
+                                                .Instantiator = _instantiator.get(),
+                                                .Tweens = &_tweens,
+                                                .Scheduler = &_loop.GetScheduler(),
+                                                .Haptics = _haptics.get(),
+                                                .Random = &_random,
+                                                .UiRoot = _uiRoot};
     auto& entry = _scene->CreateObject("EntryPoint");
-    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(
-        Tidewren::GameEntity::Ctx{_uiRoot, &_content, &_loop.GetScheduler(), &_worker, _dataFolder,
-                                  &_loop.GetScheduler().Log(), appVersion, _assets.get(), _instantiator.get(),
-                                  &_tweens, _haptics.get(), &_random});
+    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(Tidewren::GameEntity::Ctx{.Content = &_content,
+                                                                                      .Worker = &_worker,
+                                                                                      .DataFolder = _dataFolder,
+                                                                                      .AppVersion = appVersion,
+                                                                                      .Services = &_services});
 }
 
 }  // namespace Heapfield

@@ -16,6 +16,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputRoutes.h"
 #include "engine/ui/UiRoot.h"
+#include "framework/EngineServices.h"
 #include "game/EntryPoint.h"
 #include "content/ContentProvider.h"
 #include "engine/loop/MainLoop.h"
@@ -96,6 +97,8 @@ private:
     Tidewren::ContentProvider _content;
     std::unique_ptr<Engine::FileAssetLoader> _assets;
     std::unique_ptr<Engine::TemplateInstantiator> _instantiator;
+    // What every game object is handed; filled once the game starts.
+    Tidewren::Tools::EngineServices _services;
     Tidewren::EntryPoint* _entryPoint = nullptr;
 };
 

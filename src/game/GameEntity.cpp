@@ -15,7 +15,7 @@ GameEntity::GameEntity(Ctx ctx)
       _firstLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
     AddForDisposal(_loadLevel->SubscribeWithSkip(
         [this](const LevelConfigData* const& level, const bool& initial) { LoadLevel(level, initial); }));
-    RunAsync(BuildGameAsync(), *_ctx.Log);
+    RunAsync(BuildGameAsync(), *_ctx.Services->Log);
 }
 
 // The save is read (and migrated) before the progression exists; a load that
@@ -27,15 +27,28 @@ Engine::Task<void> GameEntity::BuildGameAsync() {
 }
 
 GameSavePM* GameEntity::CreateSavePM() {
-    return AddForDisposal<GameSavePM>(GameSavePM::Ctx{_saveGameTrigger, _collectSaveData, _gameSaveData,
-                                                      _firstLevelLoaded, _ctx.Scheduler, _ctx.Worker, _ctx.DataFolder,
-                                                      _ctx.Log, _ctx.AppVersion});
+    return AddForDisposal<GameSavePM>(GameSavePM::Ctx{.SaveGameTrigger = _saveGameTrigger,
+                                                      .CollectSaveData = _collectSaveData,
+                                                      .GameSaveData = _gameSaveData,
+                                                      .LevelLoaded = _firstLevelLoaded,
+                                                      .Worker = _ctx.Worker,
+                                                      .DataFolder = _ctx.DataFolder,
+                                                      .AppVersion = _ctx.AppVersion,
+                                                      .Services = _ctx.Services});
 }
 
 void GameEntity::CreatePM() {
-    _gamePM = AddForDisposal<GamePM>(GamePM::Ctx{_saveGameTrigger, _onLevelCompleted, _collectSaveData,
-                                                 _resourcesAmount, _loadLevel, _ctx.Content, _levelIndex, _levelCount,
-                                                 _gameSaveData->Value(), _ctx.Log, _ctx.AppVersion});
+    _gamePM = AddForDisposal<GamePM>(GamePM::Ctx{.SaveGameTrigger = _saveGameTrigger,
+                                                 .OnLevelCompleted = _onLevelCompleted,
+                                                 .CollectSaveData = _collectSaveData,
+                                                 .ResourcesAmount = _resourcesAmount,
+                                                 .LoadLevel = _loadLevel,
+                                                 .Content = _ctx.Content,
+                                                 .LevelIndex = _levelIndex,
+                                                 .LevelCount = _levelCount,
+                                                 .GameSaveData = _gameSaveData->Value(),
+                                                 .AppVersion = _ctx.AppVersion,
+                                                 .Services = _ctx.Services});
 }
 
 // The finished level is disposed at once and freed at the end of the frame:
@@ -43,14 +56,21 @@ void GameEntity::CreatePM() {
 // this dispatch find it disposed, not freed.
 void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialLevelLoading) {
     if (_currentLevel != nullptr) {
-        ReleaseChild(_currentLevel, *_ctx.Scheduler);
+        ReleaseChild(_currentLevel, *_ctx.Services->Scheduler);
         _currentLevel = nullptr;
     }
     if (levelConfigData == nullptr) return;
-    _currentLevel = AddForDisposal<LevelEntity>(LevelEntity::Ctx{
-        _ctx.Content, _ctx.Content->PlayerData, *levelConfigData, _ctx.UiRoot, _onLevelCompleted, _levelCount,
-        _collectSaveData, _resourcesAmount, initialLevelLoading ? _gameSaveData->Value() : nullptr,
-        _levelIndex->Value(), _ctx.Scheduler, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics, _ctx.Random});
+    _currentLevel = AddForDisposal<LevelEntity>(
+        LevelEntity::Ctx{.Content = _ctx.Content,
+                         .PlayerData = _ctx.Content->PlayerData,
+                         .LevelConfigData = *levelConfigData,
+                         .OnLevelCompleted = _onLevelCompleted,
+                         .LevelCount = _levelCount,
+                         .CollectSaveData = _collectSaveData,
+                         .ResourcesAmount = _resourcesAmount,
+                         .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
+                         .LevelIndex = _levelIndex->Value(),
+                         .Services = _ctx.Services});
     if (initialLevelLoading) {
         _currentLevel->AddForDisposal(_currentLevel->OnLevelLoaded().Subscribe([this] { _firstLevelLoaded->SetValue(true); }));
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/EngineServices.h"
 #include "engine/async/Worker.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveDictionary.h"
@@ -25,19 +26,12 @@ namespace Tidewren {
 class GameEntity final : public Tools::BaseDisposable {
 public:
     struct Ctx {
-        Engine::UiRoot* UiRoot;
         const ContentProvider* Content;
-        Engine::Scheduler* Scheduler;
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
-        Engine::ILog* Log;
         std::string AppVersion;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        // Null: no tweened pop-ups, no haptics (tests that need neither).
-        Engine::TweenRunner* Tweens;
-        Engine::IHaptics* Haptics;
-        Engine::Random* Random;
+        // Shared with every level; see EngineServices for what may be null.
+        const Tools::EngineServices* Services;
     };
 
     explicit GameEntity(Ctx ctx);

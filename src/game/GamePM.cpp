@@ -52,7 +52,7 @@ std::size_t GamePM::ChainPosition(std::int32_t levelIndex, std::size_t chainLeng
 void GamePM::Load(std::size_t position, bool initialLevelLoading) {
     const auto& chain = _ctx.Content->LevelDataChain;
     if (chain.empty()) {
-        _ctx.Log->Error("the level chain is empty: no level to load");
+        _ctx.Services->Log->Error("the level chain is empty: no level to load");
         return;
     }
     _ctx.LoadLevel->Invoke(&chain[position], initialLevelLoading);
@@ -72,7 +72,7 @@ void GamePM::DeleteAllAnimals() {
 }
 
 void GamePM::LoadNextLevel() {
-    _ctx.Log->Info("Load next level...");
+    _ctx.Services->Log->Info("Load next level...");
     _ctx.LevelIndex->SetValue(Next(_ctx.LevelIndex->Value()));
     const std::size_t position = ChainPosition(_ctx.LevelIndex->Value(), _ctx.Content->LevelDataChain.size());
     if (position == 0) SetInitialResources();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/EngineServices.h"
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
@@ -31,8 +32,8 @@ public:
         Engine::ReactiveProperty<std::int32_t>* LevelCount;
         // The record read at start, or null.
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
-        Engine::ILog* Log;
         std::string AppVersion;
+        const Tools::EngineServices* Services;
     };
 
     explicit GamePM(Ctx ctx);

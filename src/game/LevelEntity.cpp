@@ -28,13 +28,18 @@ LevelEntity::LevelEntity(Ctx ctx)
       _onShowChestPopup(AddForDisposal<Tools::ReactiveTrigger>()),
       _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()) {
     CreateLevelPM();
-    RunAsync(BuildLevelAsync(), *_ctx.Log);
+    RunAsync(BuildLevelAsync(), *_ctx.Services->Log);
 }
 
 void LevelEntity::CreateLevelPM() {
-    _levelPM = AddForDisposal<LevelPM>(LevelPM::Ctx{_onShowChestPopup, _onHideChestPopup, _onNextLevelButtonClicked,
-                                                    _onPlayerApproachedShip, _ctx.OnLevelCompleted, _ctx.LevelCount,
-                                                    _levelState, _ctx.Scheduler});
+    _levelPM = AddForDisposal<LevelPM>(LevelPM::Ctx{.OnShowChestPopup = _onShowChestPopup,
+                                                    .OnHideChestPopup = _onHideChestPopup,
+                                                    .OnNextLevelButtonClicked = _onNextLevelButtonClicked,
+                                                    .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                                    .OnLevelCompleted = _ctx.OnLevelCompleted,
+                                                    .LevelCount = _ctx.LevelCount,
+                                                    .LevelState = _levelState,
+                                                    .Services = _ctx.Services});
 }
 
 // One part at a time, each awaited before the next: loading screen, camera,
@@ -46,24 +51,27 @@ void LevelEntity::CreateLevelPM() {
 Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // The build begins on the next frame, so that whoever created the level
     // has subscribed to it before any part of it reports.
-    co_await Engine::NextFrame(*_ctx.Scheduler);
+    co_await Engine::NextFrame(*_ctx.Services->Scheduler);
     LoadingScreenEntity* loadingScreen = nullptr;
     try {
-        loadingScreen = AddForDisposal<LoadingScreenEntity>(LoadingScreenEntity::Ctx{
-            _onNextLevelButtonClicked, _onLevelLoaded, _onNextLevelButtonClicked, _ctx.Content, _ctx.UiRoot,
-            _ctx.Assets, _ctx.Instantiator});
+        loadingScreen = AddForDisposal<LoadingScreenEntity>(
+            LoadingScreenEntity::Ctx{.OnNextLevelButtonClicked = _onNextLevelButtonClicked,
+                                     .OnLevelLoaded = _onLevelLoaded,
+                                     .GoOnWithNextLevel = _onNextLevelButtonClicked,
+                                     .Content = _ctx.Content,
+                                     .Services = _ctx.Services});
         co_await loadingScreen->InitializeAsync();
         _camera = CreateCamera();
         co_await _camera->InitializeAsync();
         auto* environment = AddForDisposal<EnvironmentEntity>(
-            EnvironmentEntity::Ctx{&_ctx.LevelConfigData, _ctx.Assets, _ctx.Instantiator});
+            EnvironmentEntity::Ctx{.LevelConfigData = &_ctx.LevelConfigData, .Services = _ctx.Services});
         co_await environment->InitializeAsync();
         _hud = CreateLevelHud();
         co_await _hud->InitializeAsync();
         _inputReader = CreateInputReader();
         co_await _inputReader->InitializeAsync();
-        _crystals = AddForDisposal<CrystalSpawner>(CrystalSpawner::Ctx{
-            _ctx.Content, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Scheduler, _ctx.Haptics, _ctx.Log});
+        _crystals = AddForDisposal<CrystalSpawner>(
+            CrystalSpawner::Ctx{.Content = _ctx.Content, .Services = _ctx.Services});
         co_await _crystals->InitializeAsync();
         for (const ZoneConfigData& zone : _ctx.LevelConfigData.zones) {
             ZoneEntity* created = CreateZone(zone);
@@ -79,56 +87,86 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         _built = true;
         _onLevelLoaded->Invoke();
     } catch (const std::exception& error) {
-        _ctx.Log->Error(std::string("the level could not be built: ") + error.what());
+        _ctx.Services->Log->Error(std::string("the level could not be built: ") + error.what());
         // The way forward: the loading screen says so and offers the next level.
         if (loadingScreen != nullptr && loadingScreen->View() != nullptr) loadingScreen->View()->ShowFailure();
     }
 }
 
 CameraEntity* LevelEntity::CreateCamera() {
-    return AddForDisposal<CameraEntity>(
-        CameraEntity::Ctx{_playerTransform, _ctx.Content, _ctx.Assets, _ctx.Instantiator});
+    return AddForDisposal<CameraEntity>(CameraEntity::Ctx{
+        .PlayerTransform = _playerTransform, .Content = _ctx.Content, .Services = _ctx.Services});
 }
 
 LevelHudEntity* LevelEntity::CreateLevelHud() {
-    return AddForDisposal<LevelHudEntity>(LevelHudEntity::Ctx{
-        _ctx.ResourcesAmount, _onLevelLoaded, _onPlayerApproachedShip, _ctx.Content, _ctx.UiRoot, _ctx.LevelIndex,
-        _ctx.Assets, _ctx.Instantiator, _ctx.Tweens});
+    return AddForDisposal<LevelHudEntity>(LevelHudEntity::Ctx{.ResourceAmount = _ctx.ResourcesAmount,
+                                                              .OnLevelLoaded = _onLevelLoaded,
+                                                              .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                                              .Content = _ctx.Content,
+                                                              .LevelIndex = _ctx.LevelIndex,
+                                                              .Services = _ctx.Services});
 }
 
 InputReaderEntity* LevelEntity::CreateInputReader() {
-    return AddForDisposal<InputReaderEntity>(
-        InputReaderEntity::Ctx{_joystickInput, _ctx.Content, _ctx.UiRoot, _ctx.Assets, _ctx.Instantiator});
+    return AddForDisposal<InputReaderEntity>(InputReaderEntity::Ctx{
+        .JoystickInput = _joystickInput, .Content = _ctx.Content, .Services = _ctx.Services});
 }
 
 ZoneEntity* LevelEntity::CreateZone(const ZoneConfigData& zone) {
-    auto* created = AddForDisposal<ZoneEntity>(ZoneEntity::Ctx{
-        _onZoneUnlocked, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _heapsSaveDataProviders,
-        _callRewardedPopup, _playerTransform, _ctx.CollectSaveData, _onLevelLoaded, _onRewardedAdWatched,
-        _onRewardRefused, _callRewardedAd, &_ctx.LevelConfigData, &zone, _ctx.Content, _ctx.GameSaveData, _ctx.UiRoot,
-        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Haptics, _ctx.Tweens, _ctx.Scheduler, _ctx.Random, _crystals});
+    auto* created = AddForDisposal<ZoneEntity>(ZoneEntity::Ctx{.OnZoneUnlocked = _onZoneUnlocked,
+                                                               .OnResourceSwamped = _onResourceSwamped,
+                                                               .OnResourceTraded = _onResourceTraded,
+                                                               .OnResourceRewarded = _onResourceRewarded,
+                                                               .HeapsSaveDataProviders = _heapsSaveDataProviders,
+                                                               .CallRewardedPopup = _callRewardedPopup,
+                                                               .PlayerTransform = _playerTransform,
+                                                               .CollectSaveData = _ctx.CollectSaveData,
+                                                               .OnLevelLoaded = _onLevelLoaded,
+                                                               .OnRewardedAdWatched = _onRewardedAdWatched,
+                                                               .OnRewardRefused = _onRewardRefused,
+                                                               .CallRewardedAd = _callRewardedAd,
+                                                               .LevelConfigData = &_ctx.LevelConfigData,
+                                                               .ZoneConfigData = &zone,
+                                                               .Content = _ctx.Content,
+                                                               .GameSaveData = _ctx.GameSaveData,
+                                                               .Crystals = _crystals,
+                                                               .Services = _ctx.Services});
     _zones.push_back(created);
     _initializables->push_back(created);
     return created;
 }
 
 ShipEntity* LevelEntity::CreateShip() {
-    return AddForDisposal<ShipEntity>(ShipEntity::Ctx{_ctx.Content, &_ctx.LevelConfigData.ShipConfigData,
-                                                      _onPlayerApproachedShip, _onZoneUnlocked, _ctx.Assets,
-                                                      _ctx.Instantiator});
+    return AddForDisposal<ShipEntity>(ShipEntity::Ctx{.Content = _ctx.Content,
+                                                      .ShipConfigData = &_ctx.LevelConfigData.ShipConfigData,
+                                                      .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                                      .OnZoneUnlocked = _onZoneUnlocked,
+                                                      .Services = _ctx.Services});
 }
 
 LevelCompleteScreenEntity* LevelEntity::CreateLevelCompleteScreen() {
-    return AddForDisposal<LevelCompleteScreenEntity>(LevelCompleteScreenEntity::Ctx{
-        _onNextLevelButtonClicked, _onPlayerApproachedShip, &_ctx.LevelConfigData, _ctx.Content, _ctx.UiRoot,
-        _ctx.LevelIndex, _ctx.Assets, _ctx.Instantiator});
+    return AddForDisposal<LevelCompleteScreenEntity>(
+        LevelCompleteScreenEntity::Ctx{.OnNextLevelButtonClicked = _onNextLevelButtonClicked,
+                                       .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                       .LevelConfigData = &_ctx.LevelConfigData,
+                                       .Content = _ctx.Content,
+                                       .LevelIndex = _ctx.LevelIndex,
+                                       .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {
-    return AddForDisposal<PlayerEntity>(PlayerEntity::Ctx{
-        _joystickInput, _onResourceSwamped, _onResourceTraded, _onResourceRewarded, _levelState, _playerTransform,
-        _ctx.ResourcesAmount, _ctx.PlayerData.Player, &_ctx.PlayerData, _ctx.Content, _ctx.GameSaveData,
-        _ctx.Scheduler, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens, _ctx.Haptics, _ctx.Random});
+    return AddForDisposal<PlayerEntity>(PlayerEntity::Ctx{.JoystickInput = _joystickInput,
+                                                          .OnResourceSwamped = _onResourceSwamped,
+                                                          .OnResourceTraded = _onResourceTraded,
+                                                          .OnResourceRewarded = _onResourceRewarded,
+                                                          .LevelState = _levelState,
+                                                          .PlayerTransform = _playerTransform,
+                                                          .ResourcesAmount = _ctx.ResourcesAmount,
+                                                          .PlayerConfigData = _ctx.PlayerData.Player,
+                                                          .PlayerData = &_ctx.PlayerData,
+                                                          .Content = _ctx.Content,
+                                                          .GameSaveData = _ctx.GameSaveData,
+                                                          .Services = _ctx.Services});
 }
 
 void LevelEntity::Initialize() {

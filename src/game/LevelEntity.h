@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/tween/TweenRunner.h"
@@ -51,7 +52,6 @@ public:
         const ContentProvider* Content;
         Tidewren::PlayerData PlayerData;          // this level's own copy
         Tidewren::LevelConfigData LevelConfigData;  // this level's own copy
-        Engine::UiRoot* UiRoot;
         Tools::ReactiveTrigger* OnLevelCompleted;
         Engine::ReactiveProperty<std::int32_t>* LevelCount;
         Tools::IReadOnlyReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
@@ -59,14 +59,7 @@ public:
         // The record loaded at start, on the first level only.
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
         std::int32_t LevelIndex;
-        Engine::Scheduler* Scheduler;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        // Null: no tweened pop-ups, no haptics (tests that need neither).
-        Engine::TweenRunner* Tweens;
-        Engine::IHaptics* Haptics;
-        Engine::Random* Random;
+        const Tools::EngineServices* Services;
     };
 
     explicit LevelEntity(Ctx ctx);

@@ -18,7 +18,7 @@ void LevelPM::OnNextLevelButtonClicked() {
     // The timer is registered here, so a level disposed within the delay
     // raises nothing.
     if (_nextLevelTimer != nullptr) _nextLevelTimer->Dispose();
-    _nextLevelTimer = AddForDisposal(_ctx.Scheduler->After(NextLevelDelay, [this] { _ctx.OnLevelCompleted->Invoke(); }));
+    _nextLevelTimer = AddForDisposal(_ctx.Services->Scheduler->After(NextLevelDelay, [this] { _ctx.OnLevelCompleted->Invoke(); }));
 }
 
 }  // namespace Tidewren

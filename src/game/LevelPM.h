@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/EngineServices.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
@@ -25,7 +26,7 @@ public:
         Tools::ReactiveTrigger* OnLevelCompleted;
         Engine::ReactiveProperty<std::int32_t>* LevelCount;
         Engine::ReactiveProperty<Tidewren::LevelState>* LevelState;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit LevelPM(Ctx ctx);

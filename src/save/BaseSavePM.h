@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/async/Task.h"
 #include "engine/async/Worker.h"
 #include "engine/core/ILog.h"
@@ -36,7 +37,7 @@ public:
     struct Ctx {
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
-        Engine::ILog* Log;
+        const Tools::EngineServices* Services;
     };
 
     explicit BaseSavePM(Ctx ctx) : _ctx(std::move(ctx)) {}
@@ -47,7 +48,7 @@ public:
     // The stored record, or null when there is no file. An unreadable or
     // damaged file completes the task with the error.
     Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
-        auto job = [path = SaveDataPath(), log = _ctx.Log]() -> std::shared_ptr<TSaveData> {
+        auto job = [path = SaveDataPath(), log = _ctx.Services->Log]() -> std::shared_ptr<TSaveData> {
             const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
             if (!bytes) return nullptr;
             const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));
@@ -69,7 +70,7 @@ public:
         };
         const std::optional<std::string> failure = co_await _ctx.Worker->Run(std::move(job));
         if (failure) {
-            _ctx.Log->Error("save to " + SaveDataPath().string() + " failed: " + *failure);
+            _ctx.Services->Log->Error("save to " + SaveDataPath().string() + " failed: " + *failure);
             co_return false;
         }
         co_return true;

@@ -9,13 +9,13 @@
 namespace Tidewren {
 
 GameSavePM::GameSavePM(Ctx ctx)
-    : BaseSavePM(BaseSavePM::Ctx{ctx.Worker, ctx.DataFolder, ctx.Log}),
+    : BaseSavePM(BaseSavePM::Ctx{.Worker = ctx.Worker, .DataFolder = ctx.DataFolder, .Services = ctx.Services}),
       _ctx(std::move(ctx)),
-      _migration(_ctx.AppVersion, *_ctx.Log) {
+      _migration(_ctx.AppVersion, *_ctx.Services->Log) {
     AddForDisposal(_ctx.SaveGameTrigger->Subscribe([this] { OnSaveGameTriggerInvoked(); }));
     AddForDisposal(AutoSaving());
-    AddForDisposal(_ctx.Scheduler->OnQuit([this] { SaveAndWait(); }));
-    AddForDisposal(_ctx.Scheduler->OnPause([this](bool paused) {
+    AddForDisposal(_ctx.Services->Scheduler->OnQuit([this] { SaveAndWait(); }));
+    AddForDisposal(_ctx.Services->Scheduler->OnPause([this](bool paused) {
         if (paused) SaveAndWait();
     }));
 }
@@ -29,7 +29,7 @@ Engine::Task<void> GameSavePM::LoadGameDataAsync() {
         record = co_await LoadDataAsync();
         if (record) _migration.MigrateToCurrentVersion(*record);
     } catch (const std::exception& error) {
-        _ctx.Log->Error(std::string("Game data could not be loaded: ") + error.what());
+        _ctx.Services->Log->Error(std::string("Game data could not be loaded: ") + error.what());
         damaged = true;
     }
     if (damaged) {
@@ -51,32 +51,32 @@ void GameSavePM::KeepDamagedFile() {
     std::filesystem::rename(SaveDataPath(), kept, error);
     if (error) {
         _savingDisabled = true;
-        _ctx.Log->Error("the damaged save could not be kept (" + error.message() + "); nothing is saved this run");
+        _ctx.Services->Log->Error("the damaged save could not be kept (" + error.message() + "); nothing is saved this run");
     } else {
-        _ctx.Log->Warning("the damaged save is kept as " + kept.string());
+        _ctx.Services->Log->Warning("the damaged save is kept as " + kept.string());
     }
 }
 
 Engine::Subscription GameSavePM::AutoSaving() {
-    return _ctx.Scheduler->Interval(AutoSavingInterval, [this] { RunAsync(SaveGameDataAsync(), *_ctx.Log); });
+    return _ctx.Services->Scheduler->Interval(AutoSavingInterval, [this] { RunAsync(SaveGameDataAsync(), *_ctx.Services->Log); });
 }
 
-void GameSavePM::OnSaveGameTriggerInvoked() { RunAsync(SaveGameDataAsync(), *_ctx.Log); }
+void GameSavePM::OnSaveGameTriggerInvoked() { RunAsync(SaveGameDataAsync(), *_ctx.Services->Log); }
 
 Engine::Task<void> GameSavePM::SaveGameDataAsync() {
     if (!SavingAllowed()) co_return;
     auto record = std::make_shared<GameSaveData>();
     _ctx.CollectSaveData->Invoke(record);
     const bool saved = co_await SaveDataAsync(record);
-    _ctx.Log->Info(saved ? "Game data has been saved" : "Game data failed to save");
+    _ctx.Services->Log->Info(saved ? "Game data has been saved" : "Game data failed to save");
 }
 
 // On a pause or at quit the process may be stopped right after: the write
 // must be on the disk before the loop stops ticking.
 void GameSavePM::SaveAndWait() {
     if (!SavingAllowed()) return;
-    RunAsync(SaveGameDataAsync(), *_ctx.Log);
-    if (!_ctx.Worker->WaitIdleFor(QuitSaveWait)) _ctx.Log->Warning("the last save did not finish in time");
+    RunAsync(SaveGameDataAsync(), *_ctx.Services->Log);
+    if (!_ctx.Worker->WaitIdleFor(QuitSaveWait)) _ctx.Services->Log->Warning("the last save did not finish in time");
 }
 
 }  // namespace Tidewren

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/EngineServices.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/IReadOnlyReactiveEvent.h"
@@ -39,11 +40,10 @@ public:
         Engine::ReactiveProperty<std::shared_ptr<const Tidewren::GameSaveData>>* GameSaveData;
         // Open once the first level after start has loaded; never closes.
         const Engine::IReadOnlyReactiveProperty<bool>* LevelLoaded;
-        Engine::Scheduler* Scheduler;
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
-        Engine::ILog* Log;
         std::string AppVersion;
+        const Tools::EngineServices* Services;
     };
 
     explicit GameSavePM(Ctx ctx);

@@ -1,7 +1,6 @@
 #include "ui/LevelCompleteScreenEntity.h"
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "engine/ui/UiRoot.h"
 
 namespace Tidewren {
@@ -12,17 +11,15 @@ Engine::Task<void> LevelCompleteScreenEntity::InitializeAsync() {
 }
 
 Engine::Task<void> LevelCompleteScreenEntity::CreateViewAsync() {
-    const std::string reference = _ctx.Content->LevelCompleteScreenPrefabRef.Path;
-    if (reference.empty() || _ctx.UiRoot == nullptr) co_return;
-    std::shared_ptr<const Engine::ObjectTemplate> screen =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
-    if (!screen) co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*screen, &_ctx.UiRoot->Object());
-    auto* view = object.GetComponent<LevelCompleteScreenView>();
-    if (view == nullptr) view = &object.AddComponent<LevelCompleteScreenView>(LevelCompleteScreenView::Settings{});
-    _view = object.HandleOf(*view);
-    const std::string icon = _ctx.LevelConfigData != nullptr ? _ctx.LevelConfigData->NextLevelIcon.Path : "";
-    view->SetCtx({_ctx.OnPlayerApproachedShip, _ctx.OnNextLevelButtonClicked, _ctx.LevelIndex, icon});
+    if (_ctx.Services->UiRoot == nullptr) co_return;
+    const Tools::Placement placement{.Template = _ctx.Content->LevelCompleteScreenPrefabRef.Path,
+                                     .Parent = Tools::Under(&_ctx.Services->UiRoot->Object())};
+    LevelCompleteScreenView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.OnPlayerApproachedShip = _ctx.OnPlayerApproachedShip,
+                  .OnNextLevelButtonClicked = _ctx.OnNextLevelButtonClicked,
+                  .LevelIndex = _ctx.LevelIndex,
+                  .NextLevelIcon = _ctx.LevelConfigData != nullptr ? _ctx.LevelConfigData->NextLevelIcon.Path : ""});
 }
 
 // Reaching the ship goes straight on to the next level, as the button would.
@@ -31,9 +28,6 @@ void LevelCompleteScreenEntity::GoOnWithoutScreen() {
     AddForDisposal(_ctx.OnPlayerApproachedShip->Subscribe([next] { next->Invoke(); }));
 }
 
-void LevelCompleteScreenEntity::OnDispose() {
-    BaseDisposable::OnDispose();
-    if (LevelCompleteScreenView* view = _view.Get()) view->Object().Destroy();
-}
+void LevelCompleteScreenEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

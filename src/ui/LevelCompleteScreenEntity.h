@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
@@ -30,10 +32,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnPlayerApproachedShip;
         const Tidewren::LevelConfigData* LevelConfigData;
         const ContentProvider* Content;
-        Engine::UiRoot* UiRoot;
         std::int32_t LevelIndex;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit LevelCompleteScreenEntity(Ctx ctx) : _ctx(ctx) {}
@@ -50,7 +50,7 @@ private:
     void GoOnWithoutScreen();
 
     Ctx _ctx;
-    Engine::ComponentHandle<LevelCompleteScreenView> _view;
+    Tools::PlacedView<LevelCompleteScreenView> _view;
 };
 
 }  // namespace Tidewren

@@ -1,27 +1,23 @@
 #include "ui/LevelHudEntity.h"
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "engine/ui/UiRoot.h"
 
 namespace Tidewren {
 
 Engine::Task<void> LevelHudEntity::InitializeAsync() {
-    const std::string reference = _ctx.Content->LevelHudPrefabRef.Path;
-    if (reference.empty() || _ctx.UiRoot == nullptr) co_return;
-    std::shared_ptr<const Engine::ObjectTemplate> hud =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
-    if (!hud) co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*hud, &_ctx.UiRoot->Object());
-    auto* view = object.GetComponent<LevelHudView>();
-    if (view == nullptr) view = &object.AddComponent<LevelHudView>(LevelHudView::Settings{});
-    _view = object.HandleOf(*view);
-    view->SetCtx({_ctx.ResourceAmount, _ctx.OnLevelLoaded, _ctx.OnPlayerApproachedShip, _ctx.LevelIndex, _ctx.Tweens});
+    if (_ctx.Services->UiRoot == nullptr) co_return;
+    const Tools::Placement placement{.Template = _ctx.Content->LevelHudPrefabRef.Path,
+                                     .Parent = Tools::Under(&_ctx.Services->UiRoot->Object())};
+    LevelHudView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.ResourceAmount = _ctx.ResourceAmount,
+                  .OnLevelLoaded = _ctx.OnLevelLoaded,
+                  .OnPlayerApproachedShip = _ctx.OnPlayerApproachedShip,
+                  .LevelIndex = _ctx.LevelIndex,
+                  .Services = _ctx.Services});
 }
 
-void LevelHudEntity::OnDispose() {
-    BaseDisposable::OnDispose();
-    if (LevelHudView* view = _view.Get()) view->Object().Destroy();
-}
+void LevelHudEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

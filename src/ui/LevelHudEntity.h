@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/scene/ObjectHandle.h"
@@ -29,12 +31,9 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
         Tools::IReadOnlyReactiveTrigger* OnPlayerApproachedShip;
         const ContentProvider* Content;
-        Engine::UiRoot* UiRoot;
         std::int32_t LevelIndex;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        // Null: amounts change without a pulse.
-        Engine::TweenRunner* Tweens;
+        // Without Tweens amounts change without a pulse.
+        const Tools::EngineServices* Services;
     };
 
     explicit LevelHudEntity(Ctx ctx) : _ctx(ctx) {}
@@ -48,7 +47,7 @@ protected:
 
 private:
     Ctx _ctx;
-    Engine::ComponentHandle<LevelHudView> _view;
+    Tools::PlacedView<LevelHudView> _view;
 };
 
 }  // namespace Tidewren

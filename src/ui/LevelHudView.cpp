@@ -81,7 +81,7 @@ void LevelHudView::UpdateResourceValue(ResourceType type, std::int32_t oldValue,
 // A pulse already under way plays to its end rather than starting over, so
 // a stream of small gains does not keep the label blown up.
 void LevelHudView::Pulse(Engine::SceneObject& label) {
-    Engine::TweenRunner* tweens = _ctx.Tweens;
+    Engine::TweenRunner* tweens = _ctx.Services->Tweens;
     if (tweens == nullptr || tweens->IsTweening(label)) return;
     tweens->Sequence()
         .Append(tweens->Scale(label, {PulseScale, PulseScale, 1.0f}, PulseHalfSeconds))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/EngineServices.h"
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -34,8 +35,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
         Tools::IReadOnlyReactiveTrigger* OnPlayerApproachedShip;
         std::int32_t LevelIndex;
-        // Null: amounts change without a pulse.
-        Engine::TweenRunner* Tweens;
+        // Without Tweens amounts change without a pulse.
+        const Tools::EngineServices* Services;
     };
 
     // Child paths from the view's object.

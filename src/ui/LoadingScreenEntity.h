@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
@@ -23,9 +25,7 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
         Tools::ReactiveTrigger* GoOnWithNextLevel;
         const ContentProvider* Content;
-        Engine::UiRoot* UiRoot;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit LoadingScreenEntity(Ctx ctx) : _ctx(ctx) {}
@@ -41,7 +41,7 @@ private:
     Engine::Task<void> CreateViewAsync();
 
     Ctx _ctx;
-    Engine::ComponentHandle<LoadingScreenView> _view;
+    Tools::PlacedView<LoadingScreenView> _view;
 };
 
 }  // namespace Tidewren

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/EngineServices.h"
 #include "engine/async/Worker.h"
 #include "engine/core/ILog.h"
 #include "engine/loop/MainLoop.h"
@@ -80,7 +81,8 @@ int Write(const std::filesystem::path& folder) {
     Engine::MainLoop loop(log);
     Engine::Worker worker(loop.GetScheduler());
     loop.Hooks().WaitForBackgroundWork = [&worker] { worker.WaitIdle(); };
-    GameStore store(GameStore::Ctx{&worker, folder, &log});
+    const Tidewren::Tools::EngineServices services{.Log = &log};
+    GameStore store(GameStore::Ctx{.Worker = &worker, .DataFolder = folder, .Services = &services});
     // Continue from what is on disk, so numbers keep growing across kills.
     std::int32_t n = 0;
     if (auto bytes = Engine::ReadWholeFile(store.SaveDataPath())) {

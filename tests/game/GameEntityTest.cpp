@@ -4,6 +4,7 @@
 
 #include "engine/assets/MemoryAssetLoader.h"
 #include "engine/platform/AtomicFile.h"
+#include "framework/EngineServices.h"
 #include "game/GameEntity.h"
 #include "save/GameSaveDataJson.h"
 #include "support/LoopFixture.h"
@@ -35,7 +36,8 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(
-            Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr, nullptr});
+            Tidewren::GameEntity::Ctx{
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
         RunUntilTheLevelIsBuilt();
     }
 
@@ -61,6 +63,8 @@ protected:
     Engine::Worker Work{Scheduler};
     Tidewren::ContentProvider Content;
     Engine::MemoryAssetLoader Assets{Scheduler, Log};
+    // No scene: the levels here have no templates to place.
+    Tidewren::Tools::EngineServices Services{.Log = &Log, .Assets = &Assets, .Scheduler = &Scheduler};
     std::unique_ptr<Tidewren::GameEntity> Game;
     int LiveLevels = 0;
 };
@@ -161,7 +165,8 @@ TEST_F(GameEntityTest, FiftyLevelChangesKeepOneLevelAlive) {
 
 TEST_F(GameEntityTest, GameDisposedWhileTheSaveLoadsCreatesNothing) {
     Game = std::make_unique<Tidewren::GameEntity>(
-        Tidewren::GameEntity::Ctx{nullptr, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", &Assets, nullptr, nullptr, nullptr, nullptr});
+        Tidewren::GameEntity::Ctx{
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
     Game->Dispose();
     Loop.RunFrames(3);
     EXPECT_FALSE(Game->IsBuilt());

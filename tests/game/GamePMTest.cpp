@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "engine/core/CaptureLog.h"
 #include "game/GamePM.h"
 #include "content/ResourceTypeNames.h"
@@ -26,15 +27,24 @@ struct GameState {
             collect.Invoke(collected);
             events.push_back("save index " + std::to_string(collected->LevelIndex));
         });
-        pm = std::make_unique<Tidewren::GamePM>(Tidewren::GamePM::Ctx{
-            &saveTrigger, &levelCompleted, &collect, &resources, &loadLevel, &content, &levelIndex, &levelCount,
-            std::move(record), &log, "0.3.2"});
+        pm = std::make_unique<Tidewren::GamePM>(Tidewren::GamePM::Ctx{.SaveGameTrigger = &saveTrigger,
+                                                                 .OnLevelCompleted = &levelCompleted,
+                                                                 .CollectSaveData = &collect,
+                                                                 .ResourcesAmount = &resources,
+                                                                 .LoadLevel = &loadLevel,
+                                                                 .Content = &content,
+                                                                 .LevelIndex = &levelIndex,
+                                                                 .LevelCount = &levelCount,
+                                                                 .GameSaveData = std::move(record),
+                                                                 .AppVersion = "0.3.2",
+                                                                 .Services = &services});
     }
     ~GameState() { pm->Dispose(); }
 
     std::int32_t Amount(ResourceType type) const { return *resources.Get(type); }
 
     Engine::CaptureLog log;
+    Tidewren::Tools::EngineServices services{.Log = &log};
     Tidewren::ContentProvider content;
     Tidewren::Tools::ReactiveTrigger levelCompleted;
     Tidewren::Tools::ReactiveEvent<const Tidewren::LevelConfigData*, bool> loadLevel;

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiRoot.h"
 #include "content/ContentProvider.h"
+#include "framework/EngineServices.h"
 #include "support/LoopFixture.h"
 #include "support/ShippedContent.h"
 
@@ -31,6 +32,7 @@ protected:
         Heapfield::RegisterSessionComponents(Registry, Physics, Tweens);
         Engine::RegisterObjectTemplateDecoder(Decoders, Registry);
         Assets = std::make_unique<Engine::MemoryAssetLoader>(Scheduler, Log, Decoders);
+        Services.Assets = Assets.get();
     }
 
     // Serves the shipped file `reference` under the same name.
@@ -48,6 +50,15 @@ protected:
     Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
     Engine::RecordingHaptics Haptics{Scheduler.Time()};
     Tidewren::ContentProvider Content;
+    // Every service set, as a game session hands them out.
+    Tidewren::Tools::EngineServices Services{.Log = &Log,
+                                             .Assets = nullptr,
+                                             .Instantiator = &Instantiator,
+                                             .Tweens = &Tweens,
+                                             .Scheduler = &Scheduler,
+                                             .Haptics = &Haptics,
+                                             .Random = &Rng,
+                                             .UiRoot = &Ui};
 };
 
 }  // namespace Testing

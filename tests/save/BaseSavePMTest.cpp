@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "engine/platform/AtomicFile.h"
 #include "save/BaseSavePM.h"
 #include "support/LoopFixture.h"
@@ -68,8 +69,10 @@ protected:
         Loop.Hooks().WaitForBackgroundWork = [this] { Work.WaitIdle(); };
     }
 
+    Tidewren::Tools::EngineServices Services{.Log = &Log};
+
     std::unique_ptr<Store> MakeStore(const fs::path& folder) {
-        return std::make_unique<Store>(Store::Ctx{&Work, folder, &Log});
+        return std::make_unique<Store>(Store::Ctx{.Worker = &Work, .DataFolder = folder, .Services = &Services});
     }
 
     template <class T>

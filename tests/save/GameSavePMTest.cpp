@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/EngineServices.h"
 #include "engine/platform/AtomicFile.h"
 #include "framework/ReactiveTrigger.h"
 #include "save/GameSaveDataJson.h"
@@ -31,9 +32,17 @@ protected:
         if (Save) Save->Dispose();
     }
 
+    Tidewren::Tools::EngineServices Services{.Log = &Log, .Scheduler = &Scheduler};
+
     void Start() {
-        Save = std::make_unique<Tidewren::GameSavePM>(Tidewren::GameSavePM::Ctx{
-            &SaveTrigger, &CollectSaveData, &Loaded, &LevelLoaded, &Scheduler, &Work, Folder, &Log, "0.3.2"});
+        Save = std::make_unique<Tidewren::GameSavePM>(Tidewren::GameSavePM::Ctx{.SaveGameTrigger = &SaveTrigger,
+                                                                          .CollectSaveData = &CollectSaveData,
+                                                                          .GameSaveData = &Loaded,
+                                                                          .LevelLoaded = &LevelLoaded,
+                                                                          .Worker = &Work,
+                                                                          .DataFolder = Folder,
+                                                                          .AppVersion = "0.3.2",
+                                                                          .Services = &Services});
         auto init = Save->InitializeAsync();
         Loop.RunFrames(1);
         ASSERT_TRUE(init.IsDone());

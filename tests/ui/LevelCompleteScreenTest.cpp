@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/EngineServices.h"
 #include "app/SessionComponents.h"
 #include "engine/assets/MemoryAssetLoader.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,6 +36,7 @@ protected:
         Heapfield::RegisterSessionComponents(Registry, Physics, Tweens, &Sprites);
         Engine::RegisterObjectTemplateDecoder(Decoders, Registry);
         Assets = std::make_unique<Engine::MemoryAssetLoader>(Scheduler, Log, Decoders);
+        Services.Assets = Assets.get();
         Assets->AddFile(Screen, Testing::ShippedFile(Screen));
         Content.LevelCompleteScreenPrefabRef.Path = Screen;
         Level.NextLevelIcon.Path = Icon;
@@ -47,8 +49,12 @@ protected:
     void Build(std::int32_t levelIndex = 0) {
         if (Entity) Entity->Dispose();
         Entity = std::make_unique<Tidewren::LevelCompleteScreenEntity>(Tidewren::LevelCompleteScreenEntity::Ctx{
-            &OnNextLevelButtonClicked, &OnPlayerApproachedShip, &Level, &Content, &Ui, levelIndex, Assets.get(),
-            &Instantiator});
+            .OnNextLevelButtonClicked = &OnNextLevelButtonClicked,
+            .OnPlayerApproachedShip = &OnPlayerApproachedShip,
+            .LevelConfigData = &Level,
+            .Content = &Content,
+            .LevelIndex = levelIndex,
+            .Services = &Services});
         auto start = Entity->InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(start.IsDone());
@@ -72,6 +78,8 @@ protected:
     Engine::Scene World{Scheduler};
     Engine::UiRoot& Ui = Engine::CreateUiRoot(World);
     Engine::TemplateInstantiator Instantiator{World, Registry, nullptr};
+    Tidewren::Tools::EngineServices Services{
+        .Log = &Log, .Instantiator = &Instantiator, .Tweens = &Tweens, .Scheduler = &Scheduler, .UiRoot = &Ui};
     Tidewren::ContentProvider Content;
     Tidewren::LevelConfigData Level;
     Tidewren::Tools::ReactiveTrigger OnNextLevelButtonClicked;

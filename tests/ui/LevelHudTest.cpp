@@ -26,9 +26,13 @@ protected:
 
     void Build(std::int32_t levelIndex = 0) {
         if (Hud) Hud->Dispose();
-        Hud = std::make_unique<Tidewren::LevelHudEntity>(Tidewren::LevelHudEntity::Ctx{
-            &Amounts, &OnLevelLoaded, &OnPlayerApproachedShip, &Content, &Ui, levelIndex, Assets.get(), &Instantiator,
-            &Tweens});
+        Hud = std::make_unique<Tidewren::LevelHudEntity>(Tidewren::LevelHudEntity::Ctx{.ResourceAmount = &Amounts,
+                                                                        .OnLevelLoaded = &OnLevelLoaded,
+                                                                        .OnPlayerApproachedShip =
+                                                                            &OnPlayerApproachedShip,
+                                                                        .Content = &Content,
+                                                                        .LevelIndex = levelIndex,
+                                                                        .Services = &Services});
         auto start = Hud->InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(start.IsDone());

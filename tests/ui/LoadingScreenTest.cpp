@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/EngineServices.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/assets/MemoryAssetLoader.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,7 @@ protected:
         Tidewren::RegisterLoadingScreenView(Registry);
         Engine::RegisterObjectTemplateDecoder(Decoders, Registry);
         Assets = std::make_unique<Engine::MemoryAssetLoader>(Scheduler, Log, Decoders);
+        Services.Assets = Assets.get();
         Content.LoadingScreenPrefabRef.Path = "ui/loading_screen.json";
         Content.LevelDataChain.resize(2);
         for (auto& level : Content.LevelDataChain) level.EnvironmentPrefabRef.Path = "env.json";
@@ -48,7 +50,7 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(Tidewren::GameEntity::Ctx{
-            &Ui, &Content, &Scheduler, &Work, Folder, &Log, "0.3.2", Assets.get(), &Instantiator, nullptr, nullptr, nullptr});
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
     }
     // Bounded, so that a build that never ends fails the test.
     void RunUntilTheLevelIsBuilt() {
@@ -70,6 +72,9 @@ protected:
     Engine::Scene World{Scheduler};
     Engine::UiRoot& Ui = Engine::CreateUiRoot(World);
     Engine::TemplateInstantiator Instantiator{World, Registry, nullptr};
+    // No tweens, haptics or random: the loading screen needs none.
+    Tidewren::Tools::EngineServices Services{
+        .Log = &Log, .Instantiator = &Instantiator, .Scheduler = &Scheduler, .UiRoot = &Ui};
     Tidewren::ContentProvider Content;
     std::unique_ptr<Tidewren::GameEntity> Game;
 };

@@ -1,7 +1,6 @@
 #include "level/camera/CameraEntity.h"
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 
 namespace Tidewren {
 
@@ -10,25 +9,19 @@ CameraEntity::CameraEntity(Ctx ctx)
     CreatePM();
 }
 
-void CameraEntity::CreatePM() { AddForDisposal<CameraPM>(CameraPM::Ctx{_cameraTarget, _ctx.PlayerTransform}); }
+void CameraEntity::CreatePM() {
+    AddForDisposal<CameraPM>(CameraPM::Ctx{.CameraTarget = _cameraTarget, .PlayerTransform = _ctx.PlayerTransform});
+}
 
 Engine::Task<void> CameraEntity::InitializeAsync() { co_await CreateViewAsync(); }
 
 Engine::Task<void> CameraEntity::CreateViewAsync() {
-    if (_ctx.Content->CameraPrefabRef.Path.empty()) co_return;  // no template named: no view
-    std::shared_ptr<const Engine::ObjectTemplate> camera =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, _ctx.Content->CameraPrefabRef.Path);
-    if (!camera) co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*camera);
-    auto* view = object.GetComponent<CameraView>();
-    if (view == nullptr) view = &object.AddComponent<CameraView>();
-    _view = object.HandleOf(*view);
-    view->SetCtx({_cameraTarget});
+    const Tools::Placement placement{.Template = _ctx.Content->CameraPrefabRef.Path};
+    CameraView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.Target = _cameraTarget});
 }
 
-void CameraEntity::OnDispose() {
-    BaseDisposable::OnDispose();
-    if (CameraView* view = _view.Get()) view->Object().Destroy();
-}
+void CameraEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
@@ -21,8 +23,7 @@ public:
     struct Ctx {
         Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
         const ContentProvider* Content;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit CameraEntity(Ctx ctx);
@@ -40,7 +41,7 @@ private:
 
     Ctx _ctx;
     Engine::ReactiveProperty<Engine::ObjectHandle>* _cameraTarget;
-    Engine::ComponentHandle<CameraView> _view;
+    Tools::PlacedView<CameraView> _view;
 };
 
 }  // namespace Tidewren

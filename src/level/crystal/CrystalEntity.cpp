@@ -14,17 +14,22 @@ CrystalEntity::CrystalEntity(Ctx ctx)
 }
 
 void CrystalEntity::CreateView() {
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*_ctx.CrystalTemplate, _ctx.Parent);
-    auto* view = object.GetComponent<CrystalView>();
-    if (view == nullptr) view = &object.AddComponent<CrystalView>(CrystalView::Settings{});
-    _view = object.HandleOf(*view);
-    view->SetCtx({_onPickedUp, _interactivity, _ctx.TargetPosition, _ctx.CrystalGenerationSpawnPower,
-                  _ctx.CrystalGenerationSpawnDuration, _ctx.Tweens});
+    CrystalView* view =
+        _view.Place(*_ctx.Services->Instantiator, *_ctx.CrystalTemplate, {.Parent = Tools::Under(_ctx.Parent)});
+    if (view == nullptr) return;
+    view->SetCtx({.OnPickedUp = _onPickedUp,
+                  .Interactivity = _interactivity,
+                  .TargetPosition = _ctx.TargetPosition,
+                  .CrystalGenerationSpawnPower = _ctx.CrystalGenerationSpawnPower,
+                  .CrystalGenerationSpawnDuration = _ctx.CrystalGenerationSpawnDuration,
+                  .Services = _ctx.Services});
 }
 
 void CrystalEntity::CreatePM() {
-    AddForDisposal<CrystalPM>(
-        CrystalPM::Ctx{_onPickedUp, _interactivity, _ctx.CrystalGenerationSpawnDuration, _ctx.Scheduler, _ctx.Haptics});
+    AddForDisposal<CrystalPM>(CrystalPM::Ctx{.OnPickedUp = _onPickedUp,
+                                             .Interactivity = _interactivity,
+                                             .CrystalGenerationSpawnDuration = _ctx.CrystalGenerationSpawnDuration,
+                                             .Services = _ctx.Services});
 }
 
 bool CrystalEntity::IsCollectable() const {
@@ -32,8 +37,6 @@ bool CrystalEntity::IsCollectable() const {
     return view != nullptr && _interactivity->Value() && !view->WasPickedUp();
 }
 
-void CrystalEntity::OnDispose() {
-    if (CrystalView* view = _view.Get()) view->Object().Destroy();
-}
+void CrystalEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

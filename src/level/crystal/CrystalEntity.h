@@ -2,6 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -27,10 +29,7 @@ public:
         float CrystalGenerationSpawnPower;
         double CrystalGenerationSpawnDuration;
         const Engine::ObjectTemplate* CrystalTemplate;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::TweenRunner* Tweens;
-        Engine::Scheduler* Scheduler;
-        Engine::IHaptics* Haptics;
+        const Tools::EngineServices* Services;
     };
 
     // Throws Engine::TemplateInstantiationError when the template cannot be
@@ -52,7 +51,7 @@ private:
     Ctx _ctx;
     Tools::ReactiveTrigger* _onPickedUp;
     Engine::ReactiveProperty<bool>* _interactivity;
-    Engine::ComponentHandle<CrystalView> _view;
+    Tools::PlacedView<CrystalView> _view;
 };
 
 }  // namespace Tidewren

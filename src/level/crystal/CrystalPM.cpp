@@ -5,14 +5,14 @@ namespace Tidewren {
 CrystalPM::CrystalPM(Ctx ctx) : _ctx(ctx) {
     _ctx.Interactivity->SetValue(false);
     AddForDisposal(_ctx.OnPickedUp->Subscribe([this] { OnPickedUp(); }));
-    AddForDisposal(_ctx.Scheduler->After(_ctx.CrystalGenerationSpawnDuration,
+    AddForDisposal(_ctx.Services->Scheduler->After(_ctx.CrystalGenerationSpawnDuration,
                                          [this] { _ctx.Interactivity->SetValue(true); }));
 }
 
 void CrystalPM::OnPickedUp() { PlayCrystalPickedUpVibration(); }
 
 void CrystalPM::PlayCrystalPickedUpVibration() {
-    if (_ctx.Haptics != nullptr) _ctx.Haptics->LightImpact();
+    if (_ctx.Services->Haptics != nullptr) _ctx.Services->Haptics->LightImpact();
 }
 
 }  // namespace Tidewren

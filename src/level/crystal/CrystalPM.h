@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -16,9 +17,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnPickedUp;
         Engine::ReactiveProperty<bool>* Interactivity;
         double CrystalGenerationSpawnDuration;
-        Engine::Scheduler* Scheduler;
-        // Null: no pulse.
-        Engine::IHaptics* Haptics;
+        // Without Haptics: no pulse.
+        const Tools::EngineServices* Services;
     };
 
     explicit CrystalPM(Ctx ctx);

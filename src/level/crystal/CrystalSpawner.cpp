@@ -7,16 +7,16 @@
 namespace Tidewren {
 
 CrystalSpawner::CrystalSpawner(Ctx ctx) : _ctx(ctx) {
-    AddForDisposal(_ctx.Scheduler->EndOfFrame([this] { DisposeFinishedCrystals(); }));
+    AddForDisposal(_ctx.Services->Scheduler->EndOfFrame([this] { DisposeFinishedCrystals(); }));
 }
 
 Engine::Task<void> CrystalSpawner::InitializeAsync() {
     const std::string& reference = _ctx.Content->CrystalPrefab.Path;
     if (!reference.empty()) {
-        _crystalTemplate = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
+        _crystalTemplate = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, reference);
     }
     if (!_crystalTemplate && !IsDisposed()) {
-        _ctx.Log->Error("crystals: their template \"" + reference +
+        _ctx.Services->Log->Error("crystals: their template \"" + reference +
                         "\" could not be loaded; farms will produce no crystals");
     }
 }
@@ -30,8 +30,12 @@ void CrystalSpawner::SpawnCrystal(Engine::SceneObject& parent, const glm::vec3& 
     }
     try {
         _crystals.push_back(std::make_unique<CrystalEntity>(
-            CrystalEntity::Ctx{localTarget, &parent, height, static_cast<double>(seconds), _crystalTemplate.get(),
-                               _ctx.Instantiator, _ctx.Tweens, _ctx.Scheduler, _ctx.Haptics}));
+            CrystalEntity::Ctx{.TargetPosition = localTarget,
+                               .Parent = &parent,
+                               .CrystalGenerationSpawnPower = height,
+                               .CrystalGenerationSpawnDuration = static_cast<double>(seconds),
+                               .CrystalTemplate = _crystalTemplate.get(),
+                               .Services = _ctx.Services}));
     } catch (const Engine::TemplateInstantiationError& error) {
         ReportNoTemplate(error.what());
     }
@@ -40,7 +44,7 @@ void CrystalSpawner::SpawnCrystal(Engine::SceneObject& parent, const glm::vec3& 
 void CrystalSpawner::ReportNoTemplate(const char* why) {
     if (_reportedNoTemplate) return;
     _reportedNoTemplate = true;
-    _ctx.Log->Error(std::string("crystals: none made (") + why + ")");
+    _ctx.Services->Log->Error(std::string("crystals: none made (") + why + ")");
 }
 
 std::size_t CrystalSpawner::LiveCrystals() const {
@@ -69,7 +73,7 @@ void CrystalSpawner::DisposeFinishedCrystals() {
             continue;
         }
         _crystals[i]->Dispose();
-        _ctx.Scheduler->DeleteAtEndOfFrame(std::move(_crystals[i]));
+        _ctx.Services->Scheduler->DeleteAtEndOfFrame(std::move(_crystals[i]));
     }
     _crystals.resize(kept);
 }

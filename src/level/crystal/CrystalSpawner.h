@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/async/Task.h"
 #include "engine/core/ILog.h"
@@ -33,12 +34,7 @@ class CrystalSpawner final : public Tools::BaseDisposable, public ICrystalSpawne
 public:
     struct Ctx {
         const ContentProvider* Content;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::TweenRunner* Tweens;
-        Engine::Scheduler* Scheduler;
-        Engine::IHaptics* Haptics;
-        Engine::ILog* Log;
+        const Tools::EngineServices* Services;
     };
 
     explicit CrystalSpawner(Ctx ctx);

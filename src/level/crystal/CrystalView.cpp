@@ -14,8 +14,8 @@ void CrystalView::SetCtx(const Ctx& ctx) {
     _onPickedUpVFX = Object().FindHandle(_settings.OnPickedUpVFX);
     Object().TieToLifetime(
         _ctx.Interactivity->Subscribe([this](const bool& value) { OnInteractivityChanged(value); }));
-    if (_ctx.Tweens != nullptr) {
-        _ctx.Tweens->LocalJump(Object(), _ctx.TargetPosition, _ctx.CrystalGenerationSpawnPower, 1,
+    if (_ctx.Services->Tweens != nullptr) {
+        _ctx.Services->Tweens->LocalJump(Object(), _ctx.TargetPosition, _ctx.CrystalGenerationSpawnPower, 1,
                                _ctx.CrystalGenerationSpawnDuration);
     } else {
         Object().SetLocalPosition(_ctx.TargetPosition);
@@ -46,8 +46,8 @@ void CrystalView::ShowOnPickedUpVFX() {
     effect->TieToLifetime(Object().GetScene().GetScheduler().After(EffectSeconds, [handle] {
         if (Engine::SceneObject* shown = handle.Get()) shown->Destroy();
     }));
-    if (_ctx.Tweens != nullptr) {
-        _ctx.Tweens->Scale(*effect, effect->LocalScale() * EffectGrowth, EffectGrowthSeconds);
+    if (_ctx.Services->Tweens != nullptr) {
+        _ctx.Services->Tweens->Scale(*effect, effect->LocalScale() * EffectGrowth, EffectGrowthSeconds);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/physics/Collider.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/Component.h"
@@ -35,7 +36,7 @@ public:
         glm::vec3 TargetPosition;
         float CrystalGenerationSpawnPower;
         double CrystalGenerationSpawnDuration;
-        Engine::TweenRunner* Tweens;
+        const Tools::EngineServices* Services;
     };
 
     static constexpr double EffectSeconds = 2.0;

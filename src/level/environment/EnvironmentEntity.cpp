@@ -11,9 +11,9 @@ Engine::Task<void> EnvironmentEntity::CreateViewAsync() {
     const std::string reference = _ctx.LevelConfigData->EnvironmentPrefabRef.Path;
     if (reference.empty()) co_return;
     std::shared_ptr<const Engine::ObjectTemplate> environment =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
+        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, reference);
     if (!environment) co_return;
-    _environment = _ctx.Instantiator->Instantiate(*environment, nullptr).Handle();
+    _environment = _ctx.Services->Instantiator->Instantiate(*environment, nullptr).Handle();
 }
 
 void EnvironmentEntity::OnDispose() {

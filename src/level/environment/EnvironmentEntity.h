@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
@@ -16,8 +17,7 @@ class EnvironmentEntity final : public Tools::BaseDisposable, public IAsyncIniti
 public:
     struct Ctx {
         const Tidewren::LevelConfigData* LevelConfigData;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit EnvironmentEntity(Ctx ctx) : _ctx(ctx) {}

@@ -14,7 +14,7 @@ FarmBuiltState::FarmBuiltState(Ctx ctx) : _ctx(std::move(ctx)) {
 }
 
 void FarmBuiltState::SubscribeOnPlayerTriggerAfterDelay(double delay) {
-    _receivingDelay = _ctx.Scheduler->After(delay, [this] {
+    _receivingDelay = _ctx.Services->Scheduler->After(delay, [this] {
         if (IsDisposed())
             return;
         AddForDisposal(_ctx.OnPlayerTriggerInResourceReceivingZone->SubscribeWithSkip(
@@ -45,8 +45,8 @@ void FarmBuiltState::ReceiveAnimal() {
 }
 
 void FarmBuiltState::PlayBuiltFarmVibration() {
-    if (_ctx.Haptics != nullptr)
-        _ctx.Haptics->HeavyImpact();
+    if (_ctx.Services->Haptics != nullptr)
+        _ctx.Services->Haptics->HeavyImpact();
 }
 
 }  // namespace Tidewren

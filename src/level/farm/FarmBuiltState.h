@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/EngineServices.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -33,9 +34,8 @@ public:
         const Tidewren::FarmConfigData* FarmConfigData;
         // Empty: the farm has no view and asks for nothing.
         Engine::ComponentHandle<FarmView> Receiver;
-        Engine::Scheduler* Scheduler;
-        // Null: no haptics.
-        Engine::IHaptics* Haptics;
+        // Without Haptics: no pulses.
+        const Tools::EngineServices* Services;
     };
 
     static constexpr double ReceivingDelay = 0.6;

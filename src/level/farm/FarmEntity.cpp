@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "level/farm/FarmBuiltState.h"
 #include "level/farm/FarmFoundationState.h"
 #include "level/farm/FarmWithAnimalsState.h"
@@ -39,33 +39,28 @@ Engine::Task<void> FarmEntity::InitializeAsync() {
 Engine::Task<void> FarmEntity::CreateViewAsync() {
     const FarmConfigData& config = *_ctx.FarmConfigData;
     const AssetRef* prefab = _ctx.Content->Farms.GetFarmPrefabByAnimalType(config.AnimalType);
-    const std::string reference = prefab != nullptr ? prefab->Path : std::string();
-    // The zone's view is held by handle across the load: a view gone
-    // meanwhile leaves the farm without one.
-    const Engine::ObjectHandle parent =
-        _ctx.ParentTransform ? _ctx.ParentTransform->Handle() : Engine::ObjectHandle();
-    std::shared_ptr<const Engine::ObjectTemplate> farm;
-    if (!reference.empty())
-        farm = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
-    if (!farm) {
-        if (!IsDisposed()) {
-            _ctx.Log->Error("farm " + std::to_string(config.InstanceID) + ": its template \"" + reference +
-                            "\" could not be loaded; the farm has no view");
-        }
-        co_return;
-    }
-    if (_ctx.ParentTransform != nullptr && !parent.IsAlive())
-        co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*farm, parent.Get());
-    object.SetLocalPosition(config.LocalPosition);
-    object.SetName("Farm_" + std::to_string(config.InstanceID));
-    auto* view = object.GetComponent<FarmView>();
+    const std::string id = std::to_string(config.InstanceID);
+    const Tools::Placement placement{.Template = prefab != nullptr ? prefab->Path : "",
+                                     .Parent = Tools::Under(_ctx.ParentTransform),
+                                     .LocalPosition = config.LocalPosition,
+                                     .Name = "Farm_" + id,
+                                     .LogAs = "farm " + id,
+                                     .Without = "the farm has no view"};
+    FarmView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
     if (view == nullptr)
-        view = &object.AddComponent<FarmView>(FarmView::Settings{});
-    _view = object.HandleOf(*view);
-    view->SetCtx({_onPlayerTriggerInResourceReceivingZone, _onPlayerTrigger, _receiveResource, _animalsAmount,
-                  _builtWithAnimals, _built, _blocksToBuildLeft, _generateCrystals, _ctx.Content,
-                  _ctx.FarmConfigData, _ctx.Tweens, _ctx.Random, _ctx.Crystals});
+        co_return;
+    view->SetCtx({.OnPlayerTriggerInResourceReceivingZone = _onPlayerTriggerInResourceReceivingZone,
+                  .OnPlayerTrigger = _onPlayerTrigger,
+                  .ReceiveResource = _receiveResource,
+                  .AnimalsAmount = _animalsAmount,
+                  .BuiltWithAnimals = _builtWithAnimals,
+                  .Built = _built,
+                  .BlocksToBuildLeft = _blocksToBuildLeft,
+                  .GenerateCrystals = _generateCrystals,
+                  .Content = _ctx.Content,
+                  .FarmConfigData = _ctx.FarmConfigData,
+                  .Crystals = _ctx.Crystals,
+                  .Services = _ctx.Services});
 }
 
 // A count below 0 is read as none; a farm saved with animals is built,
@@ -92,20 +87,36 @@ void FarmEntity::SetInitialState() {
 }
 
 void FarmEntity::SetFoundationState() {
-    SetState(AddForDisposal<FarmFoundationState>(FarmFoundationState::Ctx{
-        _onPlayerTrigger, _receiveResource, _blocksToBuildLeft, _setBuiltState, _view}));
+    SetState(AddForDisposal<FarmFoundationState>(FarmFoundationState::Ctx{.OnPlayerTrigger = _onPlayerTrigger,
+                                                                          .ReceiveResource = _receiveResource,
+                                                                          .BlockToBuildLeft = _blocksToBuildLeft,
+                                                                          .SetBuiltState = _setBuiltState,
+                                                                          .Receiver = _view.Handle()}));
 }
 
 void FarmEntity::SetBuiltState() {
-    SetState(AddForDisposal<FarmBuiltState>(FarmBuiltState::Ctx{
-        _setBuiltWithAnimalsState, _built, _animalsAmount, _onPlayerTriggerInResourceReceivingZone,
-        _receiveResource, _ctx.FarmConfigData, _view, _ctx.Scheduler, _ctx.Haptics}));
+    SetState(AddForDisposal<FarmBuiltState>(
+        FarmBuiltState::Ctx{.SetBuiltWithAnimalsState = _setBuiltWithAnimalsState,
+                            .Built = _built,
+                            .AnimalsAmount = _animalsAmount,
+                            .OnPlayerTriggerInResourceReceivingZone = _onPlayerTriggerInResourceReceivingZone,
+                            .ReceiveResource = _receiveResource,
+                            .FarmConfigData = _ctx.FarmConfigData,
+                            .Receiver = _view.Handle(),
+                            .Services = _ctx.Services}));
 }
 
 void FarmEntity::SetBuiltWithAnimalsState() {
-    SetState(AddForDisposal<FarmWithAnimalsState>(FarmWithAnimalsState::Ctx{
-        _generateCrystals, _builtWithAnimals, _animalsAmount, _onPlayerTriggerInResourceReceivingZone,
-        _receiveResource, _ctx.FarmConfigData, _view, &_ctx.Content->Settings.FarmSettings, _ctx.Scheduler}));
+    SetState(AddForDisposal<FarmWithAnimalsState>(
+        FarmWithAnimalsState::Ctx{.GenerateCrystals = _generateCrystals,
+                                  .BuiltWithAnimals = _builtWithAnimals,
+                                  .AnimalsAmount = _animalsAmount,
+                                  .OnPlayerTriggerInResourceReceivingZone = _onPlayerTriggerInResourceReceivingZone,
+                                  .ReceiveResource = _receiveResource,
+                                  .FarmConfigData = _ctx.FarmConfigData,
+                                  .Receiver = _view.Handle(),
+                                  .FarmSettings = &_ctx.Content->Settings.FarmSettings,
+                                  .Services = _ctx.Services}));
 }
 
 // Two farms of one InstanceID (content the checker refuses) must not stop
@@ -116,17 +127,14 @@ void FarmEntity::CollectSaveData(const std::shared_ptr<Tidewren::GameSaveData>& 
     if (!gameSaveData->FarmSaveDatas)
         gameSaveData->FarmSaveDatas.emplace();
     const std::uint64_t id = _ctx.FarmConfigData->InstanceID;
-    const FarmSaveData entry{_built->Value(), _animalsAmount->Value()};
+    const FarmSaveData entry{.Built = _built->Value(), .CollectedAnimalsAmount = _animalsAmount->Value()};
     const auto [at, added] = gameSaveData->FarmSaveDatas->insert_or_assign(id, entry);
     if (!added) {
-        _ctx.Log->Warning("farm " + std::to_string(id) +
+        _ctx.Services->Log->Warning("farm " + std::to_string(id) +
                           ": another farm was already saved under this InstanceID; this one replaces it");
     }
 }
 
-void FarmEntity::OnDispose() {
-    if (FarmView* view = _view.Get())
-        view->Object().Destroy();
-}
+void FarmEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/core/ILog.h"
 #include "engine/haptics/IHaptics.h"
@@ -46,18 +48,11 @@ public:
         // Null: the farm stands at the top of the scene.
         Engine::SceneObject* ParentTransform;
         Tools::IReadOnlyReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::Scheduler* Scheduler;
-        // Null: animals appear without their scale sequence.
-        Engine::TweenRunner* Tweens;
-        // Null: no haptics.
-        Engine::IHaptics* Haptics;
-        // Null: crystals land level with the farm on its right.
-        Engine::Random* Random;
         // Null: no crystal is spawned.
         ICrystalSpawner* Crystals;
+        // Without Tweens animals appear without their scale sequence;
+        // without Random crystals land level with the farm on its right.
+        const Tools::EngineServices* Services;
     };
 
     explicit FarmEntity(Ctx ctx);
@@ -94,7 +89,7 @@ private:
     Tools::ReactiveTrigger* _setBuiltState;
     Tools::ReactiveTrigger* _setBuiltWithAnimalsState;
     Tools::ReactiveEvent<std::int32_t>* _generateCrystals;
-    Engine::ComponentHandle<FarmView> _view;
+    Tools::PlacedView<FarmView> _view;
 };
 
 }  // namespace Tidewren

@@ -66,10 +66,10 @@ glm::vec3 FarmView::GetCrystalSpawnLocalPosition() {
     int side = 0;
     float distance = _settings.CrystalAreaXmin;
     float depth = 0.0f;
-    if (_ctx.Random != nullptr) {
-        side = _ctx.Random->Range(0, 1);
-        distance = _ctx.Random->Range(_settings.CrystalAreaXmin, _settings.CrystalAreaXmax);
-        depth = _ctx.Random->Range(-_settings.CrystalAreaY, _settings.CrystalAreaY);
+    if (_ctx.Services->Random != nullptr) {
+        side = _ctx.Services->Random->Range(0, 1);
+        distance = _ctx.Services->Random->Range(_settings.CrystalAreaXmin, _settings.CrystalAreaXmax);
+        depth = _ctx.Services->Random->Range(-_settings.CrystalAreaY, _settings.CrystalAreaY);
     }
     const Engine::SceneObject& object = Object();
     glm::vec3 world = object.TransformPoint(glm::vec3(side == 0 ? distance : -distance, 0.0f, depth));
@@ -129,14 +129,14 @@ void FarmView::ShowAnimals(std::int32_t animalsCount) {
 // The model stays invisible while the animal flies in, then grows to its size.
 void FarmView::ShowAnimal(Engine::SceneObject& model) {
     model.SetActive(true);
-    if (_ctx.Tweens == nullptr)
+    if (_ctx.Services->Tweens == nullptr)
         return;
     const glm::vec3 scale = model.LocalScale();
     model.SetLocalScale(glm::vec3(0.0f));
     const double flight = _ctx.Content->PlayerData.Player.ResourceReceivingDuration;
-    _ctx.Tweens->Sequence()
-        .Append(_ctx.Tweens->Scale(model, glm::vec3(0.0f), flight))
-        .Append(_ctx.Tweens->Scale(model, scale, AnimalAppearSeconds));
+    _ctx.Services->Tweens->Sequence()
+        .Append(_ctx.Services->Tweens->Scale(model, glm::vec3(0.0f), flight))
+        .Append(_ctx.Services->Tweens->Scale(model, scale, AnimalAppearSeconds));
 }
 
 void FarmView::HideAnimals() {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "framework/EngineServices.h"
 #include "engine/random/Random.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/Component.h"
@@ -63,13 +64,12 @@ public:
         Tools::IReadOnlyReactiveEvent<std::int32_t>* GenerateCrystals;
         const ContentProvider* Content;
         const Tidewren::FarmConfigData* FarmConfigData;
-        // Null: animals appear at once, without their scale sequence.
-        Engine::TweenRunner* Tweens;
-        // Null: every crystal lands on the inner edge of the right strip, level
-        // with the farm.
-        Engine::Random* Random;
         // Null: no crystal is spawned.
         ICrystalSpawner* Crystals;
+        // Without Tweens animals appear at once, without their scale
+        // sequence; without Random every crystal lands on the inner edge of
+        // the right strip, level with the farm.
+        const Tools::EngineServices* Services;
     };
 
     // Seconds an animal model takes to grow to its size once it has landed.

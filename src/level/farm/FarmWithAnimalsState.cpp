@@ -83,12 +83,12 @@ void FarmWithAnimalsState::ReceiveFood(std::int32_t amount) {
 // Assigning the new timer over the running one ends the running one.
 Engine::Subscription FarmWithAnimalsState::AnimalReceivingTimer() {
     _animalReceivingTimer.Dispose();
-    return _ctx.Scheduler->After(AnimalReceivingDelay, [this] { OnAnimalReceivingComplete(); });
+    return _ctx.Services->Scheduler->After(AnimalReceivingDelay, [this] { OnAnimalReceivingComplete(); });
 }
 
 Engine::Subscription FarmWithAnimalsState::GenerateCrystalsTimer() {
     _generatingCrystalsTimer.Dispose();
-    return _ctx.Scheduler->After(Seconds(_ctx.FarmSettings->CrystalGenerateDelayTimer),
+    return _ctx.Services->Scheduler->After(Seconds(_ctx.FarmSettings->CrystalGenerateDelayTimer),
                                  [this] { OnGeneratingCrystalsComplete(); });
 }
 

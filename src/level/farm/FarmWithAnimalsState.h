@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/EngineServices.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
@@ -36,7 +37,7 @@ public:
         // Empty: the farm has no view and asks for nothing.
         Engine::ComponentHandle<FarmView> Receiver;
         const Tidewren::FarmSettings* FarmSettings;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     static constexpr double AnimalReceivingDelay = 0.6;

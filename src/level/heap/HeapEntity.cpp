@@ -1,8 +1,10 @@
 #include "level/heap/HeapEntity.h"
 
-#include <stdexcept>
+#include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "content/ContentProvider.h"
+#include "content/ContentRecordRefused.h"
 #include "content/HeapSaveData.h"
 #include "content/ResourceTypeNames.h"
 #include "content/ResourceTypeParser.h"
@@ -18,36 +20,44 @@ HeapEntity::HeapEntity(Ctx ctx) : _ctx(std::move(ctx)), _links(*this) {}
 Engine::Task<void> HeapEntity::InitializeAsync() {
     const ResourceType animal = _ctx.HeapConfigData->AnimalType;
     if (animal != ResourceType::None && !ResourceTypeParser::IsAnimalResource(animal)) {
-        throw std::logic_error("heap " + std::to_string(_ctx.HeapConfigData->InstanceID) + ": \"" +
-                               std::string(ResourceTypeName(animal)) + "\" is not an animal");
+        throw ContentRecordRefused("heap " + std::to_string(_ctx.HeapConfigData->InstanceID) + ": \"" +
+                                   std::string(ResourceTypeName(animal)) + "\" is not an animal");
     }
     co_await CreateViewAsync();
     // The respawn spawns the heap at once, so it stands as soon as it is
     // initialised.
-    _links.CreatePMs(*this, _ctx.HeapConfigData->RespawnTime, _ctx.Content->Settings.SwampSettings,
-                     *_ctx.Scheduler);
+    _links.CreatePMs(*this, _ctx.HeapConfigData->RespawnTime, _ctx.Content->Settings.SwampSettings, *_ctx.Services);
 }
 
+// The three templates load side by side; the heap is placed once all are in.
 Engine::Task<void> HeapEntity::CreateViewAsync() {
+    Engine::IAssetLoader& assets = *_ctx.Services->Assets;
     const AssetRef* animalRef = _ctx.Content->Animals.AnimalPrefabByResourceType(_ctx.HeapConfigData->AnimalType);
-    auto heapLoad = LoadTemplateAsync(*this, *_ctx.Assets, _ctx.LevelConfigData->HeapPrefabRef.Path);
-    auto compositionLoad = LoadTemplateAsync(*this, *_ctx.Assets, _ctx.Content->Heaps.HeapCompositionPrefab.Path);
-    auto animalLoad = LoadTemplateAsync(*this, *_ctx.Assets, animalRef != nullptr ? animalRef->Path : std::string());
+    const Tools::Placement placement{.Parent = Tools::Under(_ctx.ParentTransform),
+                                     .LocalPosition = _ctx.HeapConfigData->LocalPosition,
+                                     .LocalRotation = _ctx.HeapConfigData->LocalRotation};
+    auto heapLoad = LoadTemplateAsync(*this, assets, _ctx.LevelConfigData->HeapPrefabRef.Path);
+    auto compositionLoad = LoadTemplateAsync(*this, assets, _ctx.Content->Heaps.HeapCompositionPrefab.Path);
+    auto animalLoad = LoadTemplateAsync(*this, assets, animalRef != nullptr ? animalRef->Path : std::string());
     std::shared_ptr<const Engine::ObjectTemplate> heap = co_await heapLoad;
     std::shared_ptr<const Engine::ObjectTemplate> composition = co_await compositionLoad;
     std::shared_ptr<const Engine::ObjectTemplate> animalModel = co_await animalLoad;
     if (!heap) co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*heap, _ctx.ParentTransform);
-    object.SetLocalPosition(_ctx.HeapConfigData->LocalPosition);
-    object.SetLocalRotation(_ctx.HeapConfigData->LocalRotation);
-    auto* view = object.GetComponent<HeapView>();
-    if (view == nullptr) view = &object.AddComponent<HeapView>(HeapView::Settings{});
-    _view = object.HandleOf(*view);
+    HeapView* view = _view.Place(*_ctx.Services->Instantiator, *heap, placement);
+    if (view == nullptr) co_return;
     view->SetAnimalModel(std::move(animalModel));
-    view->SetCtx({_links.ApplySwamp, _ctx.OnResourceSwamped, _links.StartSwamp, _links.SwampIsAccumulating,
-                  _ctx.PlayerTransform, _links.Spawn, _ctx.Content->Settings.SwampSettings, ResourceType::Block,
-                  _ctx.HeapConfigData->AnimalType, std::move(composition), _ctx.Content, _ctx.Instantiator,
-                  _ctx.Tweens});
+    view->SetCtx({.ApplySwamp = _links.ApplySwamp,
+                  .OnResourceSwamped = _ctx.OnResourceSwamped,
+                  .StartSwamp = _links.StartSwamp,
+                  .SwampIsAccumulating = _links.SwampIsAccumulating,
+                  .PlayerTransform = _ctx.PlayerTransform,
+                  .Spawn = _links.Spawn,
+                  .SwampSettings = _ctx.Content->Settings.SwampSettings,
+                  .ResourceType = ResourceType::Block,
+                  .FinalResourceType = _ctx.HeapConfigData->AnimalType,
+                  .ResourceCompositionPrefab = std::move(composition),
+                  .Content = _ctx.Content,
+                  .Services = _ctx.Services});
 }
 
 std::unique_ptr<ISavableData> HeapEntity::GetDataToSave() {
@@ -57,8 +67,6 @@ std::unique_ptr<ISavableData> HeapEntity::GetDataToSave() {
     return data;
 }
 
-void HeapEntity::OnDispose() {
-    if (HeapView* view = _view.Get()) view->Object().Destroy();
-}
+void HeapEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -2,24 +2,23 @@
 
 #include <memory>
 
-#include "engine/assets/IAssetLoader.h"
-#include "engine/core/ILog.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
-#include "engine/templates/TemplateInstantiator.h"
-#include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "framework/ReactiveEvent.h"
-#include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/HeapConfigData.h"
 #include "content/IAsyncInitializer.h"
 #include "content/ISavableDataProvider.h"
-#include "content/LevelConfigData.h"
+#include "content/ResourceType.h"
 #include "level/heap/HeapView.h"
 #include "level/swamp/SwampTargetLinks.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
+struct LevelConfigData;
 
 // One heap of a zone: the level's heap template at the record's place under
 // the zone's open view, its blocks and animal, its swamp and its respawn.
@@ -34,11 +33,7 @@ public:
         const Tidewren::HeapConfigData* HeapConfigData;
         Engine::SceneObject* ParentTransform;
         const ContentProvider* Content;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::TweenRunner* Tweens;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit HeapEntity(Ctx ctx);
@@ -57,7 +52,7 @@ private:
     Engine::Task<void> CreateViewAsync();
 
     Ctx _ctx;
-    Engine::ComponentHandle<HeapView> _view;
+    Tools::PlacedView<HeapView> _view;
     SwampTargetLinks _links;
 };
 

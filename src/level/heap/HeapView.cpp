@@ -19,8 +19,8 @@ void HeapView::OnSpawn() {
 // the burst gives the last piece as the animal, so it must never be a block.
 void HeapView::CreateAnimalModel(Engine::SceneObject& composition, const Engine::SceneObject& marker) {
     Engine::SceneObject& animal =
-        _animalModel && ContextRecord().Instantiator != nullptr
-            ? ContextRecord().Instantiator->Instantiate(*_animalModel, &composition)
+        _animalModel && ContextRecord().Services->Instantiator != nullptr
+            ? ContextRecord().Services->Instantiator->Instantiate(*_animalModel, &composition)
             : Object().GetScene().CreateObject("Animal", &composition);
     animal.SetPosition(marker.Position());
     animal.SetRotation(marker.Rotation());

@@ -1,29 +1,22 @@
 #include "level/input/InputReaderEntity.h"
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "engine/ui/UiRoot.h"
 
 namespace Tidewren {
 
 Engine::Task<void> InputReaderEntity::InitializeAsync() { co_await CreateViewAsync(); }
 
+// The joystick sits on the UI root; without one there is nothing to touch.
 Engine::Task<void> InputReaderEntity::CreateViewAsync() {
-    if (_ctx.UiRoot == nullptr) co_return;
-    if (_ctx.Content->InputReaderPrefabRef.Path.empty()) co_return;  // no template named: no view
-    std::shared_ptr<const Engine::ObjectTemplate> reader =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, _ctx.Content->InputReaderPrefabRef.Path);
-    if (!reader) co_return;
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*reader, &_ctx.UiRoot->Object());
-    auto* view = object.GetComponent<InputReaderView>();
-    if (view == nullptr) view = &object.AddComponent<InputReaderView>();
-    _readerView = object.HandleOf(*view);
-    view->SetCtx({_ctx.JoystickInput});
+    if (_ctx.Services->UiRoot == nullptr) co_return;
+    const Tools::Placement placement{.Template = _ctx.Content->InputReaderPrefabRef.Path,
+                                     .Parent = Tools::Under(&_ctx.Services->UiRoot->Object())};
+    InputReaderView* view = co_await _readerView.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.JoystickInput = _ctx.JoystickInput});
 }
 
-void InputReaderEntity::OnDispose() {
-    BaseDisposable::OnDispose();
-    if (InputReaderView* view = _readerView.Get()) view->Object().Destroy();
-}
+void InputReaderEntity::OnDispose() { _readerView.Destroy(); }
 
 }  // namespace Tidewren

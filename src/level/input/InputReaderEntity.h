@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
@@ -25,9 +27,7 @@ public:
     struct Ctx {
         Engine::ReactiveProperty<glm::vec2>* JoystickInput;
         const ContentProvider* Content;
-        Engine::UiRoot* UiRoot;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit InputReaderEntity(Ctx ctx) : _ctx(ctx) {}
@@ -43,7 +43,7 @@ private:
     Engine::Task<void> CreateViewAsync();
 
     Ctx _ctx;
-    Engine::ComponentHandle<InputReaderView> _readerView;
+    Tools::PlacedView<InputReaderView> _readerView;
 };
 
 }  // namespace Tidewren

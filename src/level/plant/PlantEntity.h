@@ -2,22 +2,25 @@
 
 #include <memory>
 
-#include "engine/assets/IAssetLoader.h"
-#include "engine/core/ILog.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/ObjectHandle.h"
-#include "engine/templates/TemplateInstantiator.h"
-#include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "framework/ReactiveEvent.h"
-#include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
+#include "content/AssetRef.h"
 #include "content/IAsyncInitializer.h"
 #include "content/PlantConfigData.h"
+#include "content/ResourceType.h"
+#include "level/plant/PlantView.h"
 #include "level/swamp/SwampTargetLinks.h"
 #include "level/swamp/SwampableView.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
+struct PlantsContent;
+struct SwampSettings;
 
 // One plant of a zone: the plant template of its food at the record's
 // position (the template keeps its own rotation) under the zone's open
@@ -31,20 +34,16 @@ public:
         const ContentProvider* Content;
         const Tidewren::PlantConfigData* PlantConfigData;
         Engine::SceneObject* ParentTransform;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::TweenRunner* Tweens;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit PlantEntity(Ctx ctx);
 
-    // Throws std::logic_error, before anything is made, for a food type that
+    // Throws ContentRecordRefused, before anything is made, for a food type that
     // is not one of the four foods.
     Engine::Task<void> InitializeAsync() override;
 
-    // The plant template of a food; std::logic_error for any other type.
+    // The plant template of a food; ContentRecordRefused for any other type.
     static const AssetRef& PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType);
 
     SwampableView* View() const { return _view.Get(); }
@@ -60,7 +59,7 @@ private:
 
     Ctx _ctx;
     SwampTargetLinks _links;
-    Engine::ComponentHandle<SwampableView> _view;
+    Tools::PlacedView<SwampableView, PlantView> _view;
 };
 
 }  // namespace Tidewren

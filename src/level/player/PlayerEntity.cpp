@@ -35,45 +35,55 @@ Engine::Task<void> PlayerEntity::InitializeAsync() {
 }
 
 Engine::Task<void> PlayerEntity::CreateTrailAsync() {
-    _trail = AddForDisposal<TrailEntity>(TrailEntity::Ctx{_ctx.PlayerTransform, _movementInput, _ctx.ResourcesAmount,
-                                                          _ctx.PlayerConfigData, _ctx.Content, _ctx.Assets,
-                                                          _ctx.Instantiator, _ctx.Tweens, _ctx.Random, _ctx.Scheduler});
+    _trail = AddForDisposal<TrailEntity>(TrailEntity::Ctx{.PlayerTransform = _ctx.PlayerTransform,
+                                                          .PlayerMovement = _movementInput,
+                                                          .ResourceAmount = _ctx.ResourcesAmount,
+                                                          .PlayerConfigData = _ctx.PlayerConfigData,
+                                                          .Content = _ctx.Content,
+                                                          .Services = _ctx.Services});
     co_await _trail->InitializeAsync();
 }
 
+// The pop-ups and tokens are in before the player appears.
 Engine::Task<void> PlayerEntity::CreateViewAsync() {
-    if (_ctx.PlayerData->PlayerPrefabRef.Path.empty()) co_return;  // no template named: no view
+    const std::string& reference = _ctx.PlayerData->PlayerPrefabRef.Path;
+    if (reference.empty()) co_return;  // no template named: no view
     std::shared_ptr<const Engine::ObjectTemplate> player =
-        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, _ctx.PlayerData->PlayerPrefabRef.Path);
+        co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, reference);
     if (!player) co_return;
     co_await LoadPopupsAndTokensAsync();
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*player);
-    auto* view = object.GetComponent<PlayerView>();
-    if (view == nullptr) view = &object.AddComponent<PlayerView>();
-    _view = object.HandleOf(*view);
-    view->SetCtx({_movementInput, _swampingInProgress, _onAnimalSwamped, _onResourcesReceived, _ctx.PlayerTransform,
-                  _onResourceRequest, _onPickableResourceTrigger, _onSwampTargetDetected, _popups.get(),
-                  _ctx.PlayerConfigData,
-                  SwampSearchInterval, _ctx.Haptics});
+    PlayerView* view = _view.Place(*_ctx.Services->Instantiator, *player, {});
+    view->SetCtx({.MovementInput = _movementInput,
+                  .SwampingInProgress = _swampingInProgress,
+                  .OnAnimalSwamped = _onAnimalSwamped,
+                  .OnResourcesReceived = _onResourcesReceived,
+                  .PlayerTransform = _ctx.PlayerTransform,
+                  .RequestResource = _onResourceRequest,
+                  .OnPickableResourceTrigger = _onPickableResourceTrigger,
+                  .OnSwamperTargetDetected = _onSwampTargetDetected,
+                  .Popups = _popups.get(),
+                  .PlayerConfigData = _ctx.PlayerConfigData,
+                  .SwampSearchInterval = SwampSearchInterval,
+                  .Services = _ctx.Services});
 }
 
 // Every pop-up and token template is loaded before the player appears, all
 // at once, so that the first credit and hand-over show in the frame they come.
 Engine::Task<void> PlayerEntity::LoadPopupsAndTokensAsync() {
-    if (_ctx.Tweens == nullptr) co_return;
-    _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Instantiator, *_ctx.Tweens);
-    _flights = std::make_unique<ResourceFlights>(*_ctx.Instantiator, *_ctx.Tweens);
+    if (_ctx.Services->Tweens == nullptr) co_return;
+    _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
+    _flights = std::make_unique<ResourceFlights>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
     using TemplateLoad = Engine::Task<std::shared_ptr<const Engine::ObjectTemplate>>;
     std::vector<std::pair<ResourceType, TemplateLoad>> popups;
     std::vector<std::pair<ResourceType, TemplateLoad>> tokens;
     for (const ResourceType type : AllResourceTypes()) {
         const AssetRef* popup = _ctx.Content->ResourceReceivingUI.GetResourceReceivingUIByResourceType(type);
         if (popup != nullptr && !popup->Path.empty()) {
-            popups.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, popup->Path));
+            popups.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, popup->Path));
         }
         const AssetRef* token = _ctx.Content->SharingResources.SharingResourcePrefabByResourceType(type);
         if (token != nullptr && !token->Path.empty()) {
-            tokens.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, token->Path));
+            tokens.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, token->Path));
         }
     }
     for (auto& [type, load] : popups) _popups->SetTemplate(type, co_await load);
@@ -81,25 +91,40 @@ Engine::Task<void> PlayerEntity::LoadPopupsAndTokensAsync() {
 }
 
 void PlayerEntity::CreateResourcesPM() {
-    _resourcesPM = AddForDisposal<PlayerResourcesPM>(PlayerResourcesPM::Ctx{
-        _ctx.OnResourceTraded, _ctx.OnResourceRewarded, _ctx.OnResourceSwamped, _onResourceRequest,
-        _onPickableResourceTrigger, _onResourceTransferComplete, _onResourcesReceived, _ctx.ResourcesAmount,
-        _onAnimalSwamped, _ctx.PlayerConfigData, _ctx.Scheduler, _ctx.Log, _flights.get()});
+    _resourcesPM = AddForDisposal<PlayerResourcesPM>(
+        PlayerResourcesPM::Ctx{.OnResourceTraded = _ctx.OnResourceTraded,
+                               .OnResourceRewarded = _ctx.OnResourceRewarded,
+                               .OnResourceSwamped = _ctx.OnResourceSwamped,
+                               .OnResourceRequest = _onResourceRequest,
+                               .OnPickableResourceTrigger = _onPickableResourceTrigger,
+                               .OnResourceTransferComplete = _onResourceTransferComplete,
+                               .OnResourcesReceived = _onResourcesReceived,
+                               .ResourcesAmount = _ctx.ResourcesAmount,
+                               .OnAnimalSwamped = _onAnimalSwamped,
+                               .PlayerConfigData = _ctx.PlayerConfigData,
+                               .Flights = _flights.get(),
+                               .Services = _ctx.Services});
     _resourcesPM->BindView(_view.Get());
 }
 
 void PlayerEntity::CreateSwamperPM() {
     AddForDisposal<PlayerSwamperPM>(
-        PlayerSwamperPM::Ctx{_onSwampTargetDetected, _swampingInProgress, SwampSearchInterval, _ctx.Scheduler});
+        PlayerSwamperPM::Ctx{.OnSwamperTargetDetected = _onSwampTargetDetected,
+                             .SwampingInProgress = _swampingInProgress,
+                             .SwampSearchInterval = SwampSearchInterval,
+                             .Services = _ctx.Services});
 }
 
 void PlayerEntity::CreateMoverPM() {
-    AddForDisposal<PlayerMoverPM>(PlayerMoverPM::Ctx{_ctx.LevelState, _ctx.JoystickInput, _movementInput});
+    AddForDisposal<PlayerMoverPM>(PlayerMoverPM::Ctx{
+        .LevelState = _ctx.LevelState, .JoystickInput = _ctx.JoystickInput, .MovementInput = _movementInput});
 }
 
 void PlayerEntity::CreateVibrationPM() {
     AddForDisposal<PlayerVibrationPM>(
-        PlayerVibrationPM::Ctx{_onResourceTransferComplete, _ctx.OnResourceSwamped, _ctx.Haptics});
+        PlayerVibrationPM::Ctx{.OnResourceTransferComplete = _onResourceTransferComplete,
+                               .OnResourceSwamped = _ctx.OnResourceSwamped,
+                               .Services = _ctx.Services});
 }
 
 std::unique_ptr<ISavableData> PlayerEntity::GetDataToSave() {
@@ -113,9 +138,6 @@ std::unique_ptr<ISavableData> PlayerEntity::GetDataToSave() {
     return data;
 }
 
-void PlayerEntity::OnDispose() {
-    BaseDisposable::OnDispose();
-    if (PlayerView* view = _view.Get()) view->Object().Destroy();
-}
+void PlayerEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/reactive/ReactiveDictionary.h"
@@ -50,15 +52,9 @@ public:
         const Tidewren::PlayerData* PlayerData;
         const ContentProvider* Content;
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
-        Engine::Scheduler* Scheduler;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        // Null: no pop-ups or flights (tweens), no haptics.
-        Engine::TweenRunner* Tweens;
-        Engine::IHaptics* Haptics;
-        // Null: the animals walk at their templates' own pace.
-        Engine::Random* Random;
+        // Without Tweens: no pop-ups or flights; without Haptics: no pulses;
+        // without Random the animals walk at their templates' own pace.
+        const Tools::EngineServices* Services;
     };
 
     // Seconds between two searches of the swamper.
@@ -96,7 +92,7 @@ private:
     Engine::Task<void> CreateTrailAsync();
 
     Ctx _ctx;
-    Engine::ComponentHandle<PlayerView> _view;
+    Tools::PlacedView<PlayerView> _view;
     Engine::ReactiveProperty<glm::vec2>* _movementInput;
     Tools::ReactiveEvent<ISwampTarget*>* _onSwampTargetDetected;
     Engine::ReactiveProperty<bool>* _swampingInProgress;

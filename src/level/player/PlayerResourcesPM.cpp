@@ -12,9 +12,9 @@ namespace Tidewren {
 
 PlayerResourcesPM::PlayerResourcesPM(Ctx ctx)
     : _ctx(std::move(ctx)),
-      _swampedCredits(*_ctx.Scheduler, SwampedCreditDelay,
+      _swampedCredits(*_ctx.Services->Scheduler, SwampedCreditDelay,
                       [this](ResourceType type, std::int32_t amount) { CreditWithPopup(type, amount); }),
-      _tradedCredits(*_ctx.Scheduler, TradedCreditDelay,
+      _tradedCredits(*_ctx.Services->Scheduler, TradedCreditDelay,
                      [this](ResourceType type, std::int32_t amount) { CreditWithPopup(type, amount); }) {
     ResetResourceReceiver();
     AddForDisposal(_ctx.OnResourceTraded->SubscribeWithSkip(
@@ -24,7 +24,7 @@ PlayerResourcesPM::PlayerResourcesPM(Ctx ctx)
     AddForDisposal(_ctx.OnResourceSwamped->SubscribeWithSkip([this](const ResourceType& type) { OnResourceSwamped(type); }));
     AddForDisposal(_ctx.OnResourceRequest->SubscribeWithSkip(
         [this](const ResourceRequestInfo& request) { OnResourceRequest(request); }));
-    AddForDisposal(_ctx.Scheduler->EndOfFrame([this] { _resourceRequestReceivedInThisFrame = false; }));
+    AddForDisposal(_ctx.Services->Scheduler->EndOfFrame([this] { _resourceRequestReceivedInThisFrame = false; }));
     AddForDisposal(_ctx.OnPickableResourceTrigger->SubscribeWithSkip(
         [this](IPickableResource* const& pickable) { PickUpResource(pickable); }));
 }
@@ -43,7 +43,7 @@ void PlayerResourcesPM::BindView(PlayerView* playerView) {
 void PlayerResourcesPM::OnResourceRequest(const ResourceRequestInfo& request) {
     if (IsDisposed() || _resourceRequestReceivedInThisFrame) return;
     if (request.ResourceType == ResourceType::None) {
-        _ctx.Log->Error("Requested resource is none");
+        _ctx.Services->Log->Error("Requested resource is none");
         return;
     }
     const std::int32_t* held = _ctx.ResourcesAmount->TryGet(request.ResourceType);
@@ -53,7 +53,7 @@ void PlayerResourcesPM::OnResourceRequest(const ResourceRequestInfo& request) {
         request.ResourceType != _currentReceivingResourceType) {
         ResetResourceReceiver();
     }
-    const Engine::Ticks now = _ctx.Scheduler->Time().RealTime;
+    const Engine::Ticks now = _ctx.Services->Scheduler->Time().RealTime;
     if (_lastReceivedResourceTime &&
         now < *_lastReceivedResourceTime + Engine::SecondsToTicks(ResourceReceiverInterval())) {
         return;
@@ -65,9 +65,9 @@ void PlayerResourcesPM::GiveResource(const ResourceRequestInfo& request) {
     _currentResourceReceiver = request.ResourceReceiver;
     _currentReceivingResourceType = request.ResourceType;
     _dropCurrentResourceReceiverTimer =
-        _ctx.Scheduler->After(2.0 * ResourceReceiverInterval(), [this] { _currentResourceReceiver = nullptr; });
+        _ctx.Services->Scheduler->After(2.0 * ResourceReceiverInterval(), [this] { _currentResourceReceiver = nullptr; });
     SpeedUpResourceReceiving(request.MaxAmount);
-    _lastReceivedResourceTime = _ctx.Scheduler->Time().RealTime;
+    _lastReceivedResourceTime = _ctx.Services->Scheduler->Time().RealTime;
 
     const std::int32_t held = _ctx.ResourcesAmount->Get(request.ResourceType).value_or(0);
     const float portion = std::min({_currentResourceReceivingValue, static_cast<float>(held),

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/EngineServices.h"
 #include "engine/core/ILog.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveDictionary.h"
@@ -54,10 +55,9 @@ public:
         Engine::ReactiveDictionary<ResourceType, std::int32_t>* ResourcesAmount;
         Tools::ReactiveTrigger* OnAnimalSwamped;
         Tidewren::PlayerConfigData PlayerConfigData;
-        Engine::Scheduler* Scheduler;
-        Engine::ILog* Log;
         // Null: hand-overs fly nothing.
         ResourceFlights* Flights;
+        const Tools::EngineServices* Services;
     };
 
     static constexpr double SwampedCreditDelay = 0.2;

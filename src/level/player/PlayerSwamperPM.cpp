@@ -11,7 +11,7 @@ void PlayerSwamperPM::OnSwampTargetDetected(ISwampTarget* target) {
     if (target == nullptr || target->Swamped()) return;
     target->ApplySwamp();
     _ctx.SwampingInProgress->SetValue(true);
-    _dropSwampingInProgressTimer = _ctx.Scheduler->After(
+    _dropSwampingInProgressTimer = _ctx.Services->Scheduler->After(
         2.0 * _ctx.SwampSearchInterval, [this] { _ctx.SwampingInProgress->SetValue(false); });
 }
 

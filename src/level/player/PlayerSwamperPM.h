@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
@@ -17,7 +18,7 @@ public:
         Tools::IReadOnlyReactiveEvent<ISwampTarget*>* OnSwamperTargetDetected;
         Engine::ReactiveProperty<bool>* SwampingInProgress;
         double SwampSearchInterval;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit PlayerSwamperPM(Ctx ctx);

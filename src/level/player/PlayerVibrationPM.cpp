@@ -3,11 +3,11 @@
 namespace Tidewren {
 
 PlayerVibrationPM::PlayerVibrationPM(Ctx ctx) : _ctx(ctx) {
-    if (_ctx.Haptics == nullptr) return;
+    if (_ctx.Services->Haptics == nullptr) return;
     AddForDisposal(_ctx.OnResourceTransferComplete->SubscribeWithSkip(
-        [this](const ResourceType&) { _ctx.Haptics->LightImpact(); }));
+        [this](const ResourceType&) { _ctx.Services->Haptics->LightImpact(); }));
     AddForDisposal(
-        _ctx.OnResourceSwamped->SubscribeWithSkip([this](const ResourceType&) { _ctx.Haptics->Success(); }));
+        _ctx.OnResourceSwamped->SubscribeWithSkip([this](const ResourceType&) { _ctx.Services->Haptics->Success(); }));
 }
 
 }  // namespace Tidewren

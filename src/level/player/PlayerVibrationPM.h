@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/haptics/IHaptics.h"
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
@@ -15,8 +16,8 @@ public:
     struct Ctx {
         Tools::IReadOnlyReactiveEvent<ResourceType>* OnResourceTransferComplete;
         Tools::IReadOnlyReactiveEvent<ResourceType>* OnResourceSwamped;
-        // Null: no pulses (a run without haptics).
-        Engine::IHaptics* Haptics;
+        // Without Haptics: no pulses.
+        const Tools::EngineServices* Services;
     };
 
     explicit PlayerVibrationPM(Ctx ctx);

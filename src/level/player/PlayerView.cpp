@@ -21,10 +21,14 @@ void PlayerView::SetCtx(const Ctx& ctx) {
     }
     _ctx.PlayerTransform->SetValue(object.Handle());
     if (auto* swamper = object.GetComponent<PlayerSwamperView>()) {
-        swamper->SetCtx({_ctx.OnSwamperTargetDetected, _ctx.PlayerConfigData, _ctx.SwampSearchInterval});
+        swamper->SetCtx({.OnSwamperTargetDetected = _ctx.OnSwamperTargetDetected,
+                         .PlayerConfigData = _ctx.PlayerConfigData,
+                         .SwampSearchInterval = _ctx.SwampSearchInterval});
     }
     if (auto* animator = object.GetComponent<PlayerAnimatorView>()) {
-        animator->SetCtx({_ctx.MovementInput, _ctx.SwampingInProgress, _ctx.OnAnimalSwamped});
+        animator->SetCtx({.MovementInput = _ctx.MovementInput,
+                          .SwampingInProgress = _ctx.SwampingInProgress,
+                          .OnAnimalSwamped = _ctx.OnAnimalSwamped});
     }
     object.TieToLifetime(_ctx.OnResourcesReceived->Subscribe([this](const ReceivedResourcesInfo& received) {
         if (_ctx.Popups != nullptr) _ctx.Popups->Show(received, GetPlayerPosition());
@@ -66,19 +70,19 @@ void PlayerView::OnTriggerEnter(Engine::SceneObject& other) {
 }
 
 void PlayerView::OnSwamping(bool swamping) {
-    if (_ctx.Haptics == nullptr) return;
+    if (_ctx.Services->Haptics == nullptr) return;
     if (swamping) {
-        _ctx.Haptics->PlayContinuous(SwampHapticIntensity, SwampHapticSharpness, SwampHapticSeconds);
+        _ctx.Services->Haptics->PlayContinuous(SwampHapticIntensity, SwampHapticSharpness, SwampHapticSeconds);
         _swampHapticRunning = true;
     } else if (_swampHapticRunning) {
-        _ctx.Haptics->Stop();
+        _ctx.Services->Haptics->Stop();
         _swampHapticRunning = false;
     }
 }
 
 // A level that ends mid-swamp does not leave the phone buzzing.
 void PlayerView::OnDestroy() {
-    if (_swampHapticRunning && _ctx.Haptics != nullptr) _ctx.Haptics->Stop();
+    if (_swampHapticRunning && _ctx.Services->Haptics != nullptr) _ctx.Services->Haptics->Stop();
     _swampHapticRunning = false;
 }
 

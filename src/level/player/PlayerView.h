@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -40,8 +41,8 @@ public:
         ReceivedAmountPopups* Popups;
         Tidewren::PlayerConfigData PlayerConfigData;
         double SwampSearchInterval;
-        // Null: no swamping haptic.
-        Engine::IHaptics* Haptics;
+        // Without Haptics: no swamping haptic.
+        const Tools::EngineServices* Services;
     };
 
     // The swamping haptic: intensity, sharpness, longest run in seconds.

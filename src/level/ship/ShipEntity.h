@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
@@ -23,8 +25,7 @@ public:
         const Tidewren::ShipConfigData* ShipConfigData;
         Tools::ReactiveTrigger* OnPlayerApproachedShip;
         Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit ShipEntity(Ctx ctx) : _ctx(ctx), _showShip(AddForDisposal<Tools::ReactiveTrigger>()) {}
@@ -41,7 +42,7 @@ private:
 
     Ctx _ctx;
     Tools::ReactiveTrigger* _showShip;
-    Engine::ComponentHandle<ShipView> _view;
+    Tools::PlacedView<ShipView> _view;
 };
 
 }  // namespace Tidewren

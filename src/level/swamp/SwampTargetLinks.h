@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
@@ -30,11 +29,18 @@ struct SwampTargetLinks {
     // The respawn (it spawns at once), then the accumulator, both owned by
     // `owner`.
     void CreatePMs(Tools::BaseDisposable& owner, double respawnSeconds, const SwampSettings& settings,
-                   Engine::Scheduler& scheduler) const {
-        owner.AddForDisposal<SwampTargetRespawnPM>(
-            SwampTargetRespawnPM::Ctx{Spawn, CanBeSwamped, StartSwamp, respawnSeconds, &scheduler});
-        owner.AddForDisposal<SwampTargetPM>(
-            SwampTargetPM::Ctx{StartSwamp, SwampIsAccumulating, CanBeSwamped, ApplySwamp, settings, &scheduler});
+                   const Tools::EngineServices& services) const {
+        owner.AddForDisposal<SwampTargetRespawnPM>(SwampTargetRespawnPM::Ctx{.Spawn = Spawn,
+                                                                             .CanBeSwamped = CanBeSwamped,
+                                                                             .StartSwamp = StartSwamp,
+                                                                             .RespawnTime = respawnSeconds,
+                                                                             .Services = &services});
+        owner.AddForDisposal<SwampTargetPM>(SwampTargetPM::Ctx{.StartSwamp = StartSwamp,
+                                                               .SwampIsAccumulating = SwampIsAccumulating,
+                                                               .CanBeSwamped = CanBeSwamped,
+                                                               .ApplySwamp = ApplySwamp,
+                                                               .SwampSettings = settings,
+                                                               .Services = &services});
     }
 };
 

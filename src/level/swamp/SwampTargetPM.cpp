@@ -19,7 +19,7 @@ void SwampTargetPM::ApplySwamp() {
     _accumulatedSwampDropperTimer->Dispose();
     _accumulatedSwamp += SwampPerTick;
     _ctx.SwampIsAccumulating->SetValue(true);
-    *_accumulatedSwampDropperTimer = _ctx.Scheduler->After(DropAfterSeconds, [this] { DropAccumulatedSwamp(); });
+    *_accumulatedSwampDropperTimer = _ctx.Services->Scheduler->After(DropAfterSeconds, [this] { DropAccumulatedSwamp(); });
     if (_accumulatedSwamp >= _ctx.SwampSettings.SwampDelay - SumTolerance) _ctx.StartSwamp->Invoke();
 }
 

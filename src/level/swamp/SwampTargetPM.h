@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/core/Subscription.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -26,7 +27,7 @@ public:
         Engine::IReadOnlyReactiveProperty<bool>* CanBeSwamped;
         Tools::IReadOnlyReactiveTrigger* ApplySwamp;
         Tidewren::SwampSettings SwampSettings;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit SwampTargetPM(Ctx ctx);

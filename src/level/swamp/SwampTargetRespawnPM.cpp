@@ -16,7 +16,7 @@ void SwampTargetRespawnPM::SpawnFood() {
 // The wait runs from the burst, not from the end of the flights.
 void SwampTargetRespawnPM::OnStartSwamp() {
     _ctx.CanBeSwamped->SetValue(false);
-    *_respawnTimer = _ctx.Scheduler->After(_ctx.RespawnTime, [this] { SpawnFood(); });
+    *_respawnTimer = _ctx.Services->Scheduler->After(_ctx.RespawnTime, [this] { SpawnFood(); });
 }
 
 }  // namespace Tidewren

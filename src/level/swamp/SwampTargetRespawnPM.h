@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/EngineServices.h"
 #include "engine/core/Subscription.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -19,7 +20,7 @@ public:
         Engine::ReactiveProperty<bool>* CanBeSwamped;
         Tools::IReadOnlyReactiveTrigger* StartSwamp;
         double RespawnTime;
-        Engine::Scheduler* Scheduler;
+        const Tools::EngineServices* Services;
     };
 
     explicit SwampTargetRespawnPM(Ctx ctx);

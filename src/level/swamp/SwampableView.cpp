@@ -28,15 +28,15 @@ void SwampableView::SpawnComposition() {
     _compositionBurst = false;
     ++_generation;
     std::size_t pieces = 0;
-    if (_ctx.ResourceCompositionPrefab && _ctx.Instantiator != nullptr) {
-        Engine::SceneObject& composition = _ctx.Instantiator->Instantiate(*_ctx.ResourceCompositionPrefab, &Object());
+    if (_ctx.ResourceCompositionPrefab && _ctx.Services->Instantiator != nullptr) {
+        Engine::SceneObject& composition = _ctx.Services->Instantiator->Instantiate(*_ctx.ResourceCompositionPrefab, &Object());
         _itemsComposition = composition.Handle();
         pieces = composition.ChildCount();
-        for (std::size_t i = 0; i < pieces && _ctx.Tweens != nullptr; ++i) {
+        for (std::size_t i = 0; i < pieces && _ctx.Services->Tweens != nullptr; ++i) {
             Engine::SceneObject& piece = composition.Child(i);
             const glm::vec3 scale = piece.LocalScale();
             piece.SetLocalScale(glm::vec3(0.0f));
-            _ctx.Tweens->Scale(piece, scale, BounceInSeconds).SetEase(Engine::Ease::OutElastic);
+            _ctx.Services->Tweens->Scale(piece, scale, BounceInSeconds).SetEase(Engine::Ease::OutElastic);
         }
     }
     InitShakingParameters(pieces);
@@ -59,14 +59,14 @@ void SwampableView::OnAccumulatingSwampStateChange(bool state) {
 
 void SwampableView::StartShaking() {
     Engine::SceneObject* composition = _itemsComposition.Get();
-    if (composition == nullptr || _ctx.Tweens == nullptr) return;
+    if (composition == nullptr || _ctx.Services->Tweens == nullptr) return;
     const Engine::ShakeOptions options{0.0f, 90.0f, false, true};
     for (std::size_t i = 0; i < composition->ChildCount(); ++i) {
         Engine::SceneObject& piece = composition->Child(i);
-        Engine::SequenceHandle sequence = _ctx.Tweens->Sequence();
+        Engine::SequenceHandle sequence = _ctx.Services->Tweens->Sequence();
         for (int k = 0; static_cast<float>(k) < _loopsCount; ++k) {
             sequence.Append(
-                _ctx.Tweens->ShakePosition(piece, IncreaseShakeStrengthTimeStep, _currentShakeStrength, options));
+                _ctx.Services->Tweens->ShakePosition(piece, IncreaseShakeStrengthTimeStep, _currentShakeStrength, options));
             _currentShakeStrength += _increaseShakeStrengthStep;
         }
         _currentShakeStrength = _increaseShakeStrengthStep;
@@ -129,17 +129,17 @@ void SwampableView::PlayFinalSwamp(const std::shared_ptr<Burst>& burst, const En
 void SwampableView::TweenToPlayer(Engine::SceneObject& piece, std::function<void()> arrival) {
     const Engine::SceneObject* player = _ctx.PlayerTransform ? _ctx.PlayerTransform->Value().Get() : nullptr;
     const glm::vec3 target = player != nullptr ? player->Position() : piece.Position();
-    if (_ctx.Tweens == nullptr) {
+    if (_ctx.Services->Tweens == nullptr) {
         arrival();
         return;
     }
     const SwampSettings& settings = _ctx.SwampSettings;
     const double seconds = settings.SwampDuration;
-    _ctx.Tweens->LookAt(piece, target, TurnToPlayerSeconds);
-    _ctx.Tweens->ScaleX(piece, settings.SwampCompressionX, seconds).SetEase(settings.EaseType);
-    _ctx.Tweens->ScaleY(piece, settings.SwampCompressionY, seconds).SetEase(settings.EaseType);
-    _ctx.Tweens->ScaleZ(piece, settings.SwampCompressionZ, seconds).SetEase(settings.EaseType);
-    _ctx.Tweens->Move(piece, target, seconds).SetEase(settings.EaseType).OnComplete(std::move(arrival));
+    _ctx.Services->Tweens->LookAt(piece, target, TurnToPlayerSeconds);
+    _ctx.Services->Tweens->ScaleX(piece, settings.SwampCompressionX, seconds).SetEase(settings.EaseType);
+    _ctx.Services->Tweens->ScaleY(piece, settings.SwampCompressionY, seconds).SetEase(settings.EaseType);
+    _ctx.Services->Tweens->ScaleZ(piece, settings.SwampCompressionZ, seconds).SetEase(settings.EaseType);
+    _ctx.Services->Tweens->Move(piece, target, seconds).SetEase(settings.EaseType).OnComplete(std::move(arrival));
 }
 
 void SwampableView::Arrive(const std::shared_ptr<Burst>& burst, const Engine::ObjectHandle& piece,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "engine/core/Subscription.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/Component.h"
@@ -57,8 +58,7 @@ public:
         Tidewren::ResourceType FinalResourceType;
         std::shared_ptr<const Engine::ObjectTemplate> ResourceCompositionPrefab;
         const ContentProvider* Content;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::TweenRunner* Tweens;
+        const Tools::EngineServices* Services;
     };
 
     // Binds for the lifetime of the object: the shake follows

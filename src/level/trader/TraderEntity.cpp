@@ -1,10 +1,8 @@
 #include "level/trader/TraderEntity.h"
 
-#include <memory>
 #include <string>
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "level/trader/TraderPM.h"
 
 namespace Tidewren {
@@ -20,34 +18,28 @@ Engine::Task<void> TraderEntity::InitializeAsync() {
 }
 
 Engine::Task<void> TraderEntity::CreateViewAsync() {
-    const std::string& reference = _ctx.Content->TraderPrefabRef.Path;
-    std::shared_ptr<const Engine::ObjectTemplate> trader;
-    if (!reference.empty()) trader = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
-    if (!trader) {
-        if (!IsDisposed()) {
-            _ctx.Log->Error("trader " + std::to_string(_ctx.TraderConfigData->InstanceID) + ": its template \"" +
-                            reference + "\" could not be loaded; it will not trade");
-        }
-        co_return;
-    }
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*trader, _ctx.ParentTransform);
-    object.SetLocalPosition(_ctx.TraderConfigData->LocalPosition);
-    object.SetLocalRotation(_ctx.TraderConfigData->LocalRotation);
-    object.SetName("Trader_" + std::to_string(_ctx.TraderConfigData->InstanceID));
-    auto* view = object.GetComponent<TraderView>();
-    if (view == nullptr) view = &object.AddComponent<TraderView>();
-    _view = object.HandleOf(*view);
-    view->SetCtx({_onPlayerTrigger, _receiveResource});
+    const TraderConfigData& config = *_ctx.TraderConfigData;
+    const std::string id = std::to_string(config.InstanceID);
+    const Tools::Placement placement{.Template = _ctx.Content->TraderPrefabRef.Path,
+                                     .Parent = Tools::Under(_ctx.ParentTransform),
+                                     .LocalPosition = config.LocalPosition,
+                                     .LocalRotation = config.LocalRotation,
+                                     .Name = "Trader_" + id,
+                                     .LogAs = "trader " + id,
+                                     .Without = "it will not trade"};
+    TraderView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.OnPlayerTrigger = _onPlayerTrigger, .ReceiveResource = _receiveResource});
 }
 
 void TraderEntity::CreatePM() {
-    AddForDisposal<TraderPM>(
-        TraderPM::Ctx{_onPlayerTrigger, _receiveResource, _ctx.OnResourceTraded, _ctx.Content->Settings.TraderSettings,
-                      _view});
+    AddForDisposal<TraderPM>(TraderPM::Ctx{.OnPlayerTrigger = _onPlayerTrigger,
+                                           .ReceiveResource = _receiveResource,
+                                           .OnResourceTraded = _ctx.OnResourceTraded,
+                                           .TraderSettings = _ctx.Content->Settings.TraderSettings,
+                                           .View = _view.Handle()});
 }
 
-void TraderEntity::OnDispose() {
-    if (TraderView* view = _view.Get()) view->Object().Destroy();
-}
+void TraderEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

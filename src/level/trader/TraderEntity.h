@@ -1,12 +1,9 @@
 #pragma once
 
-#include "engine/assets/IAssetLoader.h"
-#include "engine/core/ILog.h"
-#include "engine/scene/ObjectHandle.h"
-#include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "framework/ReactiveEvent.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "content/IPlayer.h"
 #include "content/ReceivedResourcesInfo.h"
@@ -14,6 +11,8 @@
 #include "level/trader/TraderView.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // One trader of a zone, placed from its record under the zone's open view,
 // buying the player's crystals for the level's OnResourceTraded payments.
@@ -27,9 +26,7 @@ public:
         // The zone's open view; null: the top of the scene.
         Engine::SceneObject* ParentTransform;
         Tools::ReactiveEvent<ReceivedResourcesInfo>* OnResourceTraded;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
+        const Tools::EngineServices* Services;
     };
 
     explicit TraderEntity(Ctx ctx);
@@ -47,7 +44,7 @@ private:
     Ctx _ctx;
     Tools::ReactiveEvent<IPlayer*>* _onPlayerTrigger;
     Tools::ReactiveEvent<ReceivedResourcesInfo>* _receiveResource;
-    Engine::ComponentHandle<TraderView> _view;
+    Tools::PlacedView<TraderView> _view;
 };
 
 }  // namespace Tidewren

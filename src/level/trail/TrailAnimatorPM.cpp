@@ -16,7 +16,7 @@ void TrailAnimatorPM::OnAdded(const Engine::ObjectHandle& animal) {
     const Engine::SceneObject* object = animal.Get();
     if (object == nullptr) return;
     if (auto* animator = object->GetComponentInChildren<Engine::Animator>(true)) {
-        if (_ctx.Random != nullptr) animator->SetSpeed(_ctx.Random->Range(MinSpeed, MaxSpeed));
+        if (_ctx.Services->Random != nullptr) animator->SetSpeed(_ctx.Services->Random->Range(MinSpeed, MaxSpeed));
         _animators.push_back({animal, animator->Object().HandleOf(*animator)});
     }
     const bool moving = _ctx.TrailIsMoving->Value();

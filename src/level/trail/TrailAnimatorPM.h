@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorParameter.h"
 #include "engine/random/Random.h"
@@ -30,8 +31,8 @@ public:
     struct Ctx {
         Engine::ReactiveCollection<Engine::ObjectHandle>* AnimalsTransforms;
         Engine::IReadOnlyReactiveProperty<bool>* TrailIsMoving;
-        // Null: every animal plays at its template's speed.
-        Engine::Random* Random;
+        // Without Random every animal plays at its template's speed.
+        const Tools::EngineServices* Services;
     };
 
     explicit TrailAnimatorPM(Ctx ctx);

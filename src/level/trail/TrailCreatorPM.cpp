@@ -60,10 +60,10 @@ bool TrailCreatorPM::Create(ResourceType type) {
     if (model == nullptr || _broken[index]) return false;
     Engine::SceneObject* object = nullptr;
     try {
-        object = &_ctx.Instantiator->Instantiate(*model);
+        object = &_ctx.Services->Instantiator->Instantiate(*model);
     } catch (const Engine::TemplateInstantiationError& error) {
         _broken[index] = true;
-        _ctx.Log->Error(std::string("trail animals of this model stay unseen: ") + error.what());
+        _ctx.Services->Log->Error(std::string("trail animals of this model stay unseen: ") + error.what());
         return false;
     }
     const Engine::ObjectHandle animal = object->Handle();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "engine/core/ILog.h"
 #include "engine/reactive/ReactiveCollection.h"
 #include "engine/reactive/ReactiveDictionary.h"
@@ -45,10 +46,9 @@ public:
     struct Ctx {
         Engine::ReactiveDictionary<ResourceType, std::int32_t>* ResourceAmount;
         const AnimalModels* Models;
-        Engine::TemplateInstantiator* Instantiator;
         Engine::ReactiveCollection<Engine::ObjectHandle>* AnimalsTransforms;
-        // A model that cannot be built is reported here.
-        Engine::ILog* Log;
+        // Its Log hears of a model that cannot be built.
+        const Tools::EngineServices* Services;
     };
 
     static constexpr std::size_t MaxShownAnimals = 1000;

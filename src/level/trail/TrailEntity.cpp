@@ -29,24 +29,31 @@ Engine::Task<void> TrailEntity::LoadModelsAsync() {
         const AssetRef* reference = _ctx.Content->Animals.AnimalPrefabByResourceType(type);
         if (reference == nullptr || reference->Path.empty()) continue;
         loads.emplace_back(type,
-                           LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference->Path));
+                           LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, reference->Path));
     }
     for (auto& [type, load] : loads) _models.Set(type, co_await load);
 }
 
 void TrailEntity::CreateAnimatorPM() {
-    AddForDisposal<TrailAnimatorPM>(TrailAnimatorPM::Ctx{_animalsTransforms, _trailIsMoving, _ctx.Random});
+    AddForDisposal<TrailAnimatorPM>(TrailAnimatorPM::Ctx{
+        .AnimalsTransforms = _animalsTransforms, .TrailIsMoving = _trailIsMoving, .Services = _ctx.Services});
 }
 
 void TrailEntity::CreateMoverPM() {
     AddForDisposal<TrailMoverPM>(
-        TrailMoverPM::Ctx{_ctx.PlayerTransform, _ctx.PlayerMovement, _animalsTransforms, _trailIsMoving,
-                          _ctx.PlayerConfigData.TrailGap, _ctx.Scheduler, _ctx.Tweens});
+        TrailMoverPM::Ctx{.PlayerTransform = _ctx.PlayerTransform,
+                          .PlayerMovement = _ctx.PlayerMovement,
+                          .AnimalsTransforms = _animalsTransforms,
+                          .TrailIsMoving = _trailIsMoving,
+                          .TrailGap = _ctx.PlayerConfigData.TrailGap,
+                          .Services = _ctx.Services});
 }
 
 void TrailEntity::CreateCreatorPM() {
-    _creator = AddForDisposal<TrailCreatorPM>(TrailCreatorPM::Ctx{
-        _ctx.ResourceAmount, &_models, _ctx.Instantiator, _animalsTransforms, &_ctx.Scheduler->Log()});
+    _creator = AddForDisposal<TrailCreatorPM>(TrailCreatorPM::Ctx{.ResourceAmount = _ctx.ResourceAmount,
+                                                                  .Models = &_models,
+                                                                  .AnimalsTransforms = _animalsTransforms,
+                                                                  .Services = _ctx.Services});
 }
 
 void TrailEntity::ListAnimals(std::vector<std::pair<ResourceType, const Engine::SceneObject*>>& out) const {

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/random/Random.h"
@@ -46,15 +47,11 @@ public:
         Engine::ReactiveDictionary<ResourceType, std::int32_t>* ResourceAmount;
         Tidewren::PlayerConfigData PlayerConfigData;
         const ContentProvider* Content;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        // Null: the file steps back at once instead of in a tween.
-        Engine::TweenRunner* Tweens;
-        // Null: every animal animates at its template's speed.
-        Engine::Random* Random;
-        // Runs the walk on the fixed step; its log hears of models that
-        // cannot be built.
-        Engine::Scheduler* Scheduler;
+        // The Scheduler runs the walk on the fixed step; the Log hears of
+        // models that cannot be built. Without Random every animal animates
+        // at its template's speed; without Tweens the file steps back at
+        // once instead of in a tween.
+        const Tools::EngineServices* Services;
     };
 
     explicit TrailEntity(Ctx ctx);

@@ -24,7 +24,7 @@ TrailMoverPM::TrailMoverPM(Ctx ctx) : _ctx(ctx) {
         [this](const std::size_t& index, const Engine::ObjectHandle& animal) {
             OnNewAnimalAdded(index, animal);
         }));
-    AddForDisposal(_ctx.Scheduler->EveryFixedStep([this] { OnFixedStep(); }));
+    AddForDisposal(_ctx.Services->Scheduler->EveryFixedStep([this] { OnFixedStep(); }));
 }
 
 bool TrailMoverPM::IsMoving(glm::vec2 movement) {
@@ -101,11 +101,11 @@ void TrailMoverPM::StepBackwards() {
 }
 
 void TrailMoverPM::MoveBack(Engine::SceneObject& animal, const glm::vec3& position) {
-    if (_ctx.Tweens == nullptr) {
+    if (_ctx.Services->Tweens == nullptr) {
         animal.SetPosition(position);
         return;
     }
-    _stepTweens.push_back(_ctx.Tweens->Move(animal, position, StepBackSeconds).SetEase(Engine::Ease::Linear));
+    _stepTweens.push_back(_ctx.Services->Tweens->Move(animal, position, StepBackSeconds).SetEase(Engine::Ease::Linear));
 }
 
 void TrailMoverPM::EndStepBackwards(bool complete) {

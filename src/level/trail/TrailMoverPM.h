@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "framework/EngineServices.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/reactive/ReactiveCollection.h"
 #include "engine/reactive/ReactiveProperty.h"
@@ -46,9 +47,8 @@ public:
         Engine::ReactiveProperty<bool>* TrailIsMoving;
         // Points of the path between two animals (below 0 counts as 0).
         std::int32_t TrailGap;
-        Engine::Scheduler* Scheduler;
-        // Null: the file steps back at once.
-        Engine::TweenRunner* Tweens;
+        // Without Tweens the file steps back at once.
+        const Tools::EngineServices* Services;
     };
 
     static constexpr std::size_t HistoryCapacity = 1000;

@@ -1,12 +1,11 @@
 #include "level/zone/ZoneEntity.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
-#include "engine/scene/SceneObject.h"
-#include "engine/templates/ObjectTemplate.h"
+#include "content/ContentProvider.h"
 #include "content/ZoneSaveData.h"
+#include "level/zone/InitializeOrLeaveOut.h"
 
 namespace Tidewren {
 
@@ -25,8 +24,13 @@ ZoneEntity::ZoneEntity(Ctx ctx)
 }
 
 void ZoneEntity::CreatePM() {
-    AddForDisposal<ZonePM>(ZonePM::Ctx{_ctx.OnLevelLoaded, _locked, _ctx.CollectSaveData, _onThisZoneUnlocked,
-                                       _playStartAnim, _ctx.ZoneConfigData, _ctx.Haptics});
+    AddForDisposal<ZonePM>(ZonePM::Ctx{.OnLevelLoaded = _ctx.OnLevelLoaded,
+                                       .Locked = _locked,
+                                       .CollectSaveData = _ctx.CollectSaveData,
+                                       .OnThisZoneUnlocked = _onThisZoneUnlocked,
+                                       .PlayStartAnim = _playStartAnim,
+                                       .ZoneConfigData = _ctx.ZoneConfigData,
+                                       .Services = _ctx.Services});
 }
 
 void ZoneEntity::SetInitialState() {
@@ -47,14 +51,20 @@ bool ZoneEntity::UnlockedInSave() const {
 }
 
 ZoneUnlockedStateEntity* ZoneEntity::CreateUnlockedStateEntity() {
-    return AddForDisposal<ZoneUnlockedStateEntity>(
-        ZoneUnlockedStateEntity::Ctx{_locked, _ctx.ZoneConfigData, _ctx.OnZoneUnlocked});
+    return AddForDisposal<ZoneUnlockedStateEntity>(ZoneUnlockedStateEntity::Ctx{
+        .Locked = _locked, .ZoneConfigData = _ctx.ZoneConfigData, .OnZoneUnlocked = _ctx.OnZoneUnlocked});
 }
 
 ZoneLockedStateEntity* ZoneEntity::CreateLockedStateEntity() {
-    return AddForDisposal<ZoneLockedStateEntity>(
-        ZoneLockedStateEntity::Ctx{_locked, _coinsToUnlock, _onThisZoneUnlocked, _coinsReceiverVisibility,
-                                   _ctx.OnZoneUnlocked, _onPlayerTrigger, _receiveResource, _ctx.ZoneConfigData});
+    return AddForDisposal<ZoneLockedStateEntity>(ZoneLockedStateEntity::Ctx{.Locked = _locked,
+                                                                            .CoinsToUnlock = _coinsToUnlock,
+                                                                            .OnThisZoneUnlocked = _onThisZoneUnlocked,
+                                                                            .CoinsReceiverVisibility =
+                                                                                _coinsReceiverVisibility,
+                                                                            .OnZoneUnlocked = _ctx.OnZoneUnlocked,
+                                                                            .OnPlayerTrigger = _onPlayerTrigger,
+                                                                            .ReceiveResource = _receiveResource,
+                                                                            .ZoneConfigData = _ctx.ZoneConfigData});
 }
 
 Engine::Task<void> ZoneEntity::InitializeAsync() {
@@ -67,14 +77,9 @@ Engine::Task<void> ZoneEntity::InitializeAsync() {
 }
 
 Engine::Task<bool> ZoneEntity::InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id) {
-    try {
-        co_await content.InitializeAsync();
-    } catch (const std::logic_error& refused) {
-        _ctx.Log->Error("zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) + ": " + kind + " " +
-                        std::to_string(id) + " left out: " + refused.what());
-        co_return false;
-    }
-    co_return true;
+    co_return co_await InitializeOrLeaveOutAsync(*this, content, *_ctx.Services->Log,
+                                                 "zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) + ": " +
+                                                     kind + " " + std::to_string(id));
 }
 
 Engine::Task<void> ZoneEntity::CreateHeaps() {
@@ -82,59 +87,69 @@ Engine::Task<void> ZoneEntity::CreateHeaps() {
 }
 
 Engine::Task<void> ZoneEntity::CreateHeapAsync(const HeapConfigData& heapConfigData) {
-    auto* heap = AddForDisposal<HeapEntity>(HeapEntity::Ctx{
-        _ctx.PlayerTransform, _ctx.OnResourceSwamped, _ctx.LevelConfigData, &heapConfigData,
-        &_view.Get()->UnlockedViewTransform(), _ctx.Content, _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens,
-        _ctx.Scheduler});
+    auto* heap = AddForDisposal<HeapEntity>(HeapEntity::Ctx{.PlayerTransform = _ctx.PlayerTransform,
+                                                            .OnResourceSwamped = _ctx.OnResourceSwamped,
+                                                            .LevelConfigData = _ctx.LevelConfigData,
+                                                            .HeapConfigData = &heapConfigData,
+                                                            .ParentTransform = &_view.Get()->UnlockedViewTransform(),
+                                                            .Content = _ctx.Content,
+                                                            .Services = _ctx.Services});
     if (!co_await InitializeContentAsync(*heap, "heap", heapConfigData.InstanceID)) co_return;
     _heaps.push_back(heap);
     _ctx.HeapsSaveDataProviders->Add(heap);
 }
 
 Engine::Task<void> ZoneEntity::CreateFarmAsync(const FarmConfigData& farmConfigData) {
-    auto* farm = AddForDisposal<FarmEntity>(FarmEntity::Ctx{
-        &farmConfigData, _ctx.Content, _ctx.GameSaveData, &_view.Get()->UnlockedViewTransform(), _ctx.CollectSaveData,
-        _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Scheduler, _ctx.Tweens, _ctx.Haptics, _ctx.Random,
-        _ctx.Crystals});
+    auto* farm = AddForDisposal<FarmEntity>(FarmEntity::Ctx{.FarmConfigData = &farmConfigData,
+                                                            .Content = _ctx.Content,
+                                                            .GameSaveData = _ctx.GameSaveData,
+                                                            .ParentTransform = &_view.Get()->UnlockedViewTransform(),
+                                                            .CollectSaveData = _ctx.CollectSaveData,
+                                                            .Crystals = _ctx.Crystals,
+                                                            .Services = _ctx.Services});
     if (co_await InitializeContentAsync(*farm, "farm", farmConfigData.InstanceID)) _farms.push_back(farm);
 }
 
 Engine::Task<void> ZoneEntity::CreateTraderAsync(const TraderConfigData& traderConfigData) {
-    auto* trader = AddForDisposal<TraderEntity>(TraderEntity::Ctx{&traderConfigData, _ctx.Content,
-                                                                  &_view.Get()->UnlockedViewTransform(),
-                                                                  _ctx.OnResourceTraded, _ctx.Log, _ctx.Assets,
-                                                                  _ctx.Instantiator});
+    auto* trader = AddForDisposal<TraderEntity>(
+        TraderEntity::Ctx{.TraderConfigData = &traderConfigData,
+                          .Content = _ctx.Content,
+                          .ParentTransform = &_view.Get()->UnlockedViewTransform(),
+                          .OnResourceTraded = _ctx.OnResourceTraded,
+                          .Services = _ctx.Services});
     if (co_await InitializeContentAsync(*trader, "trader", traderConfigData.InstanceID)) _traders.push_back(trader);
 }
 
 Engine::Task<void> ZoneEntity::CreatePlantAsync(const PlantConfigData& plantConfigData) {
-    auto* plant = AddForDisposal<PlantEntity>(PlantEntity::Ctx{
-        _ctx.PlayerTransform, _ctx.OnResourceSwamped, _ctx.Content, &plantConfigData,
-        &_view.Get()->UnlockedViewTransform(), _ctx.Log, _ctx.Assets, _ctx.Instantiator, _ctx.Tweens,
-        _ctx.Scheduler});
+    auto* plant = AddForDisposal<PlantEntity>(PlantEntity::Ctx{.PlayerTransform = _ctx.PlayerTransform,
+                                                               .OnResourceSwamped = _ctx.OnResourceSwamped,
+                                                               .Content = _ctx.Content,
+                                                               .PlantConfigData = &plantConfigData,
+                                                               .ParentTransform =
+                                                                   &_view.Get()->UnlockedViewTransform(),
+                                                               .Services = _ctx.Services});
     if (co_await InitializeContentAsync(*plant, "plant", plantConfigData.InstanceID)) _plants.push_back(plant);
 }
 
+// The zone object stands at the record's position, upright whatever its
+// template's rotation.
 Engine::Task<void> ZoneEntity::CreateViewAsync() {
-    const std::string& reference = _ctx.ZoneConfigData->prefabRef.Path;
-    std::shared_ptr<const Engine::ObjectTemplate> zone;
-    if (!reference.empty()) zone = co_await LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Assets, reference);
-    if (!zone) {
-        if (!IsDisposed()) {
-            _ctx.Log->Error("zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) + ": its template \"" +
-                            reference + "\" could not be loaded; the zone has no view and no contents");
-        }
-        co_return;
-    }
-    Engine::SceneObject& object = _ctx.Instantiator->Instantiate(*zone);
-    object.SetPosition(_ctx.ZoneConfigData->Position);
-    object.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    object.SetName("Zone_" + std::to_string(_ctx.ZoneConfigData->InstanceID));
-    auto* view = object.GetComponent<ZoneView>();
-    if (view == nullptr) view = &object.AddComponent<ZoneView>(ZoneView::Settings{});
-    _view = object.HandleOf(*view);
-    view->SetCtx({_locked, _coinsToUnlock, _coinsReceiverVisibility, _playStartAnim, _receiveResource,
-                  _onPlayerTrigger, _ctx.ZoneConfigData});
+    const std::string id = std::to_string(_ctx.ZoneConfigData->InstanceID);
+    const Tools::Placement placement{.Template = _ctx.ZoneConfigData->prefabRef.Path,
+                                     .LocalPosition = _ctx.ZoneConfigData->Position,
+                                     .LocalRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                     .Name = "Zone_" + id,
+                                     .LogAs = "zone " + id,
+                                     .Without = "the zone has no view and no contents"};
+    ZoneView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
+    if (view == nullptr) co_return;
+    view->SetCtx({.Locked = _locked,
+                  .CoinsToUnlock = _coinsToUnlock,
+                  .CoinsReceiverVisibility = _coinsReceiverVisibility,
+                  .PlayStartAnim = _playStartAnim,
+                  .ReceiveResource = _receiveResource,
+                  .OnPlayerTrigger = _onPlayerTrigger,
+                  .ZoneConfigData = _ctx.ZoneConfigData});
     if (_zoneLockedState != nullptr) _zoneLockedState->BindView(view);
 }
 
@@ -152,8 +167,6 @@ std::unique_ptr<ISavableData> ZoneEntity::GetDataToSave() {
     return data;
 }
 
-void ZoneEntity::OnDispose() {
-    if (ZoneView* view = _view.Get()) view->Object().Destroy();
-}
+void ZoneEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "framework/EngineServices.h"
+#include "framework/PlacedView.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/core/ILog.h"
 #include "engine/haptics/IHaptics.h"
@@ -74,16 +76,9 @@ public:
         const Tidewren::ZoneConfigData* ZoneConfigData;
         const ContentProvider* Content;
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
-        Engine::UiRoot* UIRoot;
-        Engine::ILog* Log;
-        Engine::IAssetLoader* Assets;
-        Engine::TemplateInstantiator* Instantiator;
-        Engine::IHaptics* Haptics;
-        Engine::TweenRunner* Tweens;
-        Engine::Scheduler* Scheduler;
-        Engine::Random* Random;
         // Where the farms' crystals come from; null: farms spawn none.
         ICrystalSpawner* Crystals;
+        const Tools::EngineServices* Services;
     };
 
     explicit ZoneEntity(Ctx ctx);
@@ -131,7 +126,7 @@ private:
     Tools::ReactiveTrigger* _onThisZoneUnlocked;
     Tools::ReactiveEvent<ReceivedResourcesInfo>* _receiveResource;
     Tools::ReactiveTrigger* _playStartAnim;
-    Engine::ComponentHandle<ZoneView> _view;
+    Tools::PlacedView<ZoneView> _view;
     std::vector<HeapEntity*> _heaps;
     std::vector<FarmEntity*> _farms;
     std::vector<PlantEntity*> _plants;

@@ -7,7 +7,7 @@ ZonePM::ZonePM(Ctx ctx) : _ctx(ctx) {
     AddForDisposal(_ctx.CollectSaveData->SubscribeWithSkip(
         [this](const std::shared_ptr<GameSaveData>& data) { CollectSaveData(data); }));
     AddForDisposal(_ctx.OnThisZoneUnlocked->Subscribe([this] {
-        if (_ctx.Haptics != nullptr) _ctx.Haptics->HeavyImpact();
+        if (_ctx.Services->Haptics != nullptr) _ctx.Services->Haptics->HeavyImpact();
     }));
 }
 

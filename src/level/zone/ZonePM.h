@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/EngineServices.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
@@ -24,8 +25,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* OnThisZoneUnlocked;
         Tools::ReactiveTrigger* PlayStartAnim;
         const Tidewren::ZoneConfigData* ZoneConfigData;
-        // Null: no haptics.
-        Engine::IHaptics* Haptics;
+        // Without Haptics: no pulses.
+        const Tools::EngineServices* Services;
     };
 
     explicit ZonePM(Ctx ctx);

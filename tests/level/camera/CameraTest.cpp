@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(start.IsDone());
     }
 
-    Tidewren::CameraEntity Camera{{&PlayerTransform, &Content, Assets.get(), &Instantiator}};
+    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform, .Content = &Content, .Services = &Services}};
 };
 
 TEST_F(CameraTest, PicksUpThePlayerBuiltAfterIt) {

@@ -184,7 +184,7 @@ TEST_F(CrystalTest, TheTemplateNamesItsEffectAndCollider) {
       ]
     })");
     Content.CrystalPrefab.Path = "templates/odd_crystal.json";
-    Tidewren::CrystalSpawner odd{{&Content, Assets.get(), &Instantiator, &Tweens, &Scheduler, &Haptics, &Log}};
+    Tidewren::CrystalSpawner odd{{.Content = &Content, .Services = &Services}};
     auto start = odd.InitializeAsync();
     Loop.RunFrames(3);
     ASSERT_TRUE(start.IsDone());

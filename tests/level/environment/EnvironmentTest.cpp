@@ -9,6 +9,7 @@
 #include "engine/templates/ObjectTemplateJson.h"
 #include "engine/tween/TweenRunner.h"
 #include "content/IPlayer.h"
+#include "framework/EngineServices.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "level/environment/InteractivePlaneView.h"
 #include "support/LoopFixture.h"
@@ -38,6 +39,15 @@ protected:
     Engine::AssetDecoders Decoders;
     Engine::Scene World{Scheduler};
     Engine::TemplateInstantiator Instantiator{World, Registry, &Physics};
+    // Each test hands in its own asset loader.
+    Tidewren::Tools::EngineServices Services{.Log = &Log,
+                                             .Assets = nullptr,
+                                             .Instantiator = &Instantiator,
+                                             .Tweens = &Tweens,
+                                             .Scheduler = &Scheduler,
+                                             .Haptics = nullptr,
+                                             .Random = &Rng,
+                                             .UiRoot = nullptr};
 };
 
 TEST_F(EnvironmentTest, EnvironmentIsInstantiatedAndGoesWithTheEntity) {
@@ -46,7 +56,9 @@ TEST_F(EnvironmentTest, EnvironmentIsInstantiatedAndGoesWithTheEntity) {
                    R"({"name":"Scenery","position":[1,0,2],"children":[{"name":"Rock","mesh":{"shape":"sphere","radius":0.5,"color":"#999999"}}]})");
     Tidewren::LevelConfigData level;
     level.EnvironmentPrefabRef.Path = "templates/environments/test.json";
-    Tidewren::EnvironmentEntity environment({&level, &assets, &Instantiator});
+    Tidewren::Tools::EngineServices services = Services;
+    services.Assets = &assets;
+    Tidewren::EnvironmentEntity environment({.LevelConfigData = &level, .Services = &services});
     auto init = environment.InitializeAsync();
     Loop.RunFrames(1);
     ASSERT_TRUE(init.IsDone());
@@ -65,7 +77,9 @@ TEST_F(EnvironmentTest, LevelWithoutLoadableSceneryPlaysOn) {
     assets.Fail("templates/environments/missing.json", "not there");
     Tidewren::LevelConfigData level;
     level.EnvironmentPrefabRef.Path = "templates/environments/missing.json";
-    Tidewren::EnvironmentEntity environment({&level, &assets, &Instantiator});
+    Tidewren::Tools::EngineServices services = Services;
+    services.Assets = &assets;
+    Tidewren::EnvironmentEntity environment({.LevelConfigData = &level, .Services = &services});
     auto init = environment.InitializeAsync();
     Loop.RunFrames(1);
     EXPECT_TRUE(init.IsDone());

@@ -221,8 +221,13 @@ TEST_F(FarmEntityTest, AnimalCountStaysAtTheLargestValue) {
 TEST_F(FarmEntityTest, WithoutASpawnerOrATemplateNothingBreaks) {
     StartPlayer();
     Farms.push_back(std::make_unique<Tidewren::FarmEntity>(Tidewren::FarmEntity::Ctx{
-        &Record, &Content, SaveWith(FarmId, true, 3), nullptr, &CollectSaveData, &Log, Assets.get(),
-        &Instantiator, &Scheduler, &Tweens, &Haptics, &Rng, nullptr}));
+        .FarmConfigData = &Record,
+        .Content = &Content,
+        .GameSaveData = SaveWith(FarmId, true, 3),
+        .ParentTransform = nullptr,
+        .CollectSaveData = &CollectSaveData,
+        .Crystals = nullptr,
+        .Services = &Services}));
     auto start = Farms.back()->InitializeAsync();
     Loop.RunFrames(5);
     ASSERT_TRUE(start.IsDone());

@@ -82,8 +82,13 @@ protected:
                                    std::shared_ptr<const Tidewren::GameSaveData> save = nullptr,
                                    Engine::SceneObject* parent = nullptr) {
         Farms.push_back(std::make_unique<Tidewren::FarmEntity>(Tidewren::FarmEntity::Ctx{
-            &record, &Content, std::move(save), parent, &CollectSaveData, &Log, Assets.get(), &Instantiator,
-            &Scheduler, &Tweens, &Haptics, &Rng, &Crystals}));
+            .FarmConfigData = &record,
+            .Content = &Content,
+            .GameSaveData = std::move(save),
+            .ParentTransform = parent,
+            .CollectSaveData = &CollectSaveData,
+            .Crystals = &Crystals,
+            .Services = &Services}));
         Tidewren::FarmEntity& farm = *Farms.back();
         auto start = farm.InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);

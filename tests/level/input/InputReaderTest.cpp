@@ -33,7 +33,7 @@ protected:
 
     Engine::InputQueue Input;
     Engine::ReactiveProperty<glm::vec2> Joystick{glm::vec2(0.0f)};
-    Tidewren::InputReaderEntity Reader{{&Joystick, &Content, &Ui, Assets.get(), &Instantiator}};
+    Tidewren::InputReaderEntity Reader{{.JoystickInput = &Joystick, .Content = &Content, .Services = &Services}};
 };
 
 TEST_F(InputReaderTest, CopiesTheStickOncePerFrameAndNotifiesOnlyOnChange) {

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "content/ContentRecordRefused.h"
 #include "content/ResourceTypeNames.h"
 #include "level/plant/PlantView.h"
 #include "level/swamp/SwampFixture.h"
@@ -93,11 +94,15 @@ TEST_F(PlantEntityTest, APlantKeepsItsTemplatesRotationWhateverItsRecordSays) {
 TEST_F(PlantEntityTest, APlantOfNoFoodIsRefusedBeforeAnythingIsMade) {
     PlantRecords.push_back(std::make_unique<Tidewren::PlantConfigData>(
         Tidewren::PlantConfigData{.InstanceID = 7, .FoodType = ResourceType::Cow}));
-    Tidewren::PlantEntity plant({&PlayerTransform, &OnResourceSwamped, &Content, PlantRecords.back().get(), nullptr,
-                                 &Log, Assets.get(), &Instantiator, &Tweens, &Scheduler});
+    Tidewren::PlantEntity plant({.PlayerTransform = &PlayerTransform,
+                                  .OnResourceSwamped = &OnResourceSwamped,
+                                  .Content = &Content,
+                                  .PlantConfigData = PlantRecords.back().get(),
+                                  .ParentTransform = nullptr,
+                                  .Services = &Services});
     auto start = plant.InitializeAsync();
     ASSERT_TRUE(start.IsDone()) << "refused at once, without loading";
-    EXPECT_THROW(start.Result(), std::logic_error);
+    EXPECT_THROW(start.Result(), Tidewren::ContentRecordRefused);
     EXPECT_EQ(plant.View(), nullptr);
     plant.Dispose();
 }

@@ -41,9 +41,18 @@ protected:
     // Creates the player and runs its start-up to the end.
     void StartPlayer() {
         Player = std::make_unique<Tidewren::PlayerEntity>(Tidewren::PlayerEntity::Ctx{
-            &Joystick, &OnResourceSwamped, &OnResourceTraded, &OnResourceRewarded, &State, &PlayerTransform,
-            &Resources, Content.PlayerData.Player, &Content.PlayerData, &Content, nullptr, &Scheduler, &Log, Assets.get(),
-            &Instantiator, &Tweens, &Haptics, &Rng});
+            .JoystickInput = &Joystick,
+            .OnResourceSwamped = &OnResourceSwamped,
+            .OnResourceTraded = &OnResourceTraded,
+            .OnResourceRewarded = &OnResourceRewarded,
+            .LevelState = &State,
+            .PlayerTransform = &PlayerTransform,
+            .ResourcesAmount = &Resources,
+            .PlayerConfigData = Content.PlayerData.Player,
+            .PlayerData = &Content.PlayerData,
+            .Content = &Content,
+            .GameSaveData = nullptr,
+            .Services = &Services});
         auto start = Player->InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(start.IsDone());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/EngineServices.h"
 #include "content/IResourceReceiver.h"
 #include "content/ResourceTypeNames.h"
 #include "level/player/PlayerResourcesPM.h"
@@ -52,10 +53,21 @@ protected:
         if (Purse) Purse->Dispose();
     }
 
+    Tidewren::Tools::EngineServices Services{.Log = &Log, .Scheduler = &Scheduler};
     void MakePurse() {
         Purse = std::make_unique<Tidewren::PlayerResourcesPM>(Tidewren::PlayerResourcesPM::Ctx{
-            &OnResourceTraded, &OnResourceRewarded, &OnResourceSwamped, &OnResourceRequest, &OnPickable,
-            &OnTransferComplete, &OnResourcesReceived, &Amounts, &OnAnimalSwamped, Config, &Scheduler, &Log, nullptr});
+            .OnResourceTraded = &OnResourceTraded,
+            .OnResourceRewarded = &OnResourceRewarded,
+            .OnResourceSwamped = &OnResourceSwamped,
+            .OnResourceRequest = &OnResourceRequest,
+            .OnPickableResourceTrigger = &OnPickable,
+            .OnResourceTransferComplete = &OnTransferComplete,
+            .OnResourcesReceived = &OnResourcesReceived,
+            .ResourcesAmount = &Amounts,
+            .OnAnimalSwamped = &OnAnimalSwamped,
+            .PlayerConfigData = Config,
+            .Flights = nullptr,
+            .Services = &Services});
     }
     void Ask(Receiver& receiver, ResourceType type,
              std::int32_t most = Tidewren::ResourceRequestInfo::UnlimitedAmount) {

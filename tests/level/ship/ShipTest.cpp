@@ -42,8 +42,11 @@ protected:
 
     Tidewren::ShipConfigData ShipRecord;
     Tidewren::Tools::ReactiveTrigger OnPlayerApproachedShip;
-    Tidewren::ShipEntity TheShip{{&Content, &ShipRecord, &OnPlayerApproachedShip, &OnZoneUnlocked, Assets.get(),
-                                  &Instantiator}};
+    Tidewren::ShipEntity TheShip{{.Content = &Content,
+                                  .ShipConfigData = &ShipRecord,
+                                  .OnPlayerApproachedShip = &OnPlayerApproachedShip,
+                                  .OnZoneUnlocked = &OnZoneUnlocked,
+                                  .Services = &Services}};
     int ApproachCount = 0;
     Engine::Subscription Approaches;
 };

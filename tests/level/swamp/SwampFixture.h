@@ -51,16 +51,25 @@ protected:
     Tidewren::HeapEntity& MakeHeap(Tidewren::HeapConfigData record) {
         HeapRecords.push_back(std::make_unique<Tidewren::HeapConfigData>(record));
         Heaps.push_back(std::make_unique<Tidewren::HeapEntity>(Tidewren::HeapEntity::Ctx{
-            &PlayerTransform, &OnResourceSwamped, &Level, HeapRecords.back().get(), nullptr, &Content, &Log,
-            Assets.get(), &Instantiator, &Tweens, &Scheduler}));
+            .PlayerTransform = &PlayerTransform,
+            .OnResourceSwamped = &OnResourceSwamped,
+            .LevelConfigData = &Level,
+            .HeapConfigData = HeapRecords.back().get(),
+            .ParentTransform = nullptr,
+            .Content = &Content,
+            .Services = &Services}));
         Start(*Heaps.back());
         return *Heaps.back();
     }
     Tidewren::PlantEntity& MakePlant(Tidewren::PlantConfigData record) {
         PlantRecords.push_back(std::make_unique<Tidewren::PlantConfigData>(record));
         Plants.push_back(std::make_unique<Tidewren::PlantEntity>(Tidewren::PlantEntity::Ctx{
-            &PlayerTransform, &OnResourceSwamped, &Content, PlantRecords.back().get(), nullptr, &Log, Assets.get(),
-            &Instantiator, &Tweens, &Scheduler}));
+            .PlayerTransform = &PlayerTransform,
+            .OnResourceSwamped = &OnResourceSwamped,
+            .Content = &Content,
+            .PlantConfigData = PlantRecords.back().get(),
+            .ParentTransform = nullptr,
+            .Services = &Services}));
         Start(*Plants.back());
         return *Plants.back();
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/EngineServices.h"
 #include "level/swamp/SwampTargetPM.h"
 #include "support/LoopFixture.h"
 
@@ -16,9 +17,15 @@ protected:
         Tidewren::SwampSettings settings;
         settings.SwampDelay = swampDelay;
         Pm = std::make_unique<SwampTargetPM>(
-            SwampTargetPM::Ctx{&StartSwamp, &Accumulating, &CanBeSwamped, &Apply, settings, &Scheduler});
+            SwampTargetPM::Ctx{.StartSwamp = &StartSwamp,
+                               .SwampIsAccumulating = &Accumulating,
+                               .CanBeSwamped = &CanBeSwamped,
+                               .ApplySwamp = &Apply,
+                               .SwampSettings = settings,
+                               .Services = &Services});
         Bursts = StartSwamp.Subscribe([this] { BurstTimes.push_back(Loop.Time().TimeSeconds()); });
     }
+    Tidewren::Tools::EngineServices Services{.Scheduler = &Scheduler};
     // One tick at each of `times` (seconds from now).
     void TickAt(const std::vector<double>& times) {
         for (const double t : times) Pending.push_back(Scheduler.After(t, [this] { Apply.Invoke(); }));

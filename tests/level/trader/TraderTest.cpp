@@ -70,7 +70,11 @@ protected:
     }
 
     Tidewren::TraderConfigData Record;
-    Tidewren::TraderEntity Trader{{&Record, &Content, nullptr, &OnResourceTraded, &Log, Assets.get(), &Instantiator}};
+    Tidewren::TraderEntity Trader{{.TraderConfigData = &Record,
+                                   .Content = &Content,
+                                   .ParentTransform = nullptr,
+                                   .OnResourceTraded = &OnResourceTraded,
+                                   .Services = &Services}};
     std::vector<Tidewren::ReceivedResourcesInfo> Paid;
     std::vector<double> PaidAt;
     std::vector<int> CoinPopups;
@@ -194,7 +198,11 @@ TEST_F(TraderTest, ThePlayerWalksUpToTheStallFromTheFrontAndIsStoppedByIt) {
 TEST_F(TraderTest, ItIsPlacedUnderItsParentAndOnlyTakesCrystals) {
     Engine::SceneObject& zone = World.CreateObject("Unlocked");
     zone.SetPosition({0.0f, 0.0f, 16.0f});
-    Tidewren::TraderEntity placed{{&Record, &Content, &zone, &OnResourceTraded, &Log, Assets.get(), &Instantiator}};
+    Tidewren::TraderEntity placed{{.TraderConfigData = &Record,
+                                   .Content = &Content,
+                                   .ParentTransform = &zone,
+                                   .OnResourceTraded = &OnResourceTraded,
+                                   .Services = &Services}};
     Start();
     auto start = placed.InitializeAsync();
     for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);

@@ -96,7 +96,7 @@ TEST_F(TrailAnimatorTest, AnimalsWithoutAnAnimatorAreLeftOutButStillCheered) {
 TEST_F(TrailAnimatorTest, AnAnimalThatLeavesIsForgotten) {
     Engine::ReactiveCollection<Engine::ObjectHandle> animals;
     Engine::ReactiveProperty<bool> moving{false};
-    TrailAnimatorPM pm({&animals, &moving, &Rng});
+    TrailAnimatorPM pm({.AnimalsTransforms = &animals, .TrailIsMoving = &moving, .Services = &Services});
     const auto model = Engine::ParseObjectTemplate(AnimalTemplate("cow"), "cow.json", Registry);
     Engine::SceneObject& staying = Instantiator.Instantiate(model);
     Engine::SceneObject& leaving = Instantiator.Instantiate(model);

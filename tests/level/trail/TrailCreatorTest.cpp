@@ -168,7 +168,9 @@ TEST_F(TrailCreatorTest, AModelThatCannotBeBuiltIsReportedOnceAndItsAnimalsWait)
     Resources.Set(ResourceType::Dog, 3);
     Resources.Set(ResourceType::Cat, 1);
     Tidewren::TrailEntity::Ctx ctx = TrailCtx();
-    ctx.Instantiator = &noPhysics;
+    AltServices = Services;
+    AltServices.Instantiator = &noPhysics;
+    ctx.Services = &AltServices;
     Trail = std::make_unique<Tidewren::TrailEntity>(ctx);
     auto start = Trail->InitializeAsync();
     Loop.RunFrames(3);

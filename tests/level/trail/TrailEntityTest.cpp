@@ -46,8 +46,10 @@ TEST_F(TrailEntityTest, ATrailDisposedWhileLoadingBuildsNothing) {
 TEST_F(TrailEntityTest, RunsWithoutTweensOrRandom) {
     Resources.Set(ResourceType::Cat, 2);
     Tidewren::TrailEntity::Ctx ctx = TrailCtx();
-    ctx.Tweens = nullptr;
-    ctx.Random = nullptr;
+    AltServices = Services;
+    AltServices.Tweens = nullptr;
+    AltServices.Random = nullptr;
+    ctx.Services = &AltServices;
     Trail = std::make_unique<Tidewren::TrailEntity>(ctx);
     auto start = Trail->InitializeAsync();
     Loop.RunFrames(2);

@@ -71,9 +71,16 @@ protected:
 
     // The trail's context as the level gives it.
     Tidewren::TrailEntity::Ctx TrailCtx() {
-        return {&PlayerTransform, &Movement,     &Resources, Config, &Content,
-                Assets.get(),     &Instantiator, &Tweens,    &Rng,   &Scheduler};
+        return {.PlayerTransform = &PlayerTransform,
+                .PlayerMovement = &Movement,
+                .ResourceAmount = &Resources,
+                .PlayerConfigData = Config,
+                .Content = &Content,
+                .Services = &Services};
     }
+
+    // The fixture's services with some changed, alive as long as the trail.
+    Tidewren::Tools::EngineServices AltServices;
 
     // Creates the trail and runs its start-up to the end.
     void StartTrail() {

@@ -47,10 +47,24 @@ protected:
     }
     Tidewren::ZoneEntity& MakeZone(const Tidewren::ZoneConfigData& record) {
         Zones.push_back(std::make_unique<Tidewren::ZoneEntity>(Tidewren::ZoneEntity::Ctx{
-            &OnZoneUnlocked, &OnResourceSwamped, &OnResourceTraded, &OnResourceRewarded, &HeapsSaveDataProviders,
-            &CallRewardedPopup, &PlayerTransform, &CollectSaveData, &OnLevelLoaded, &OnRewardedAdWatched,
-            &OnRewardRefused, &CallRewardedAd, &Level, &record, &Content, SaveData, &Ui, &Log, Assets.get(),
-            &Instantiator, &Haptics, &Tweens, &Scheduler, &Rng, nullptr}));
+            .OnZoneUnlocked = &OnZoneUnlocked,
+            .OnResourceSwamped = &OnResourceSwamped,
+            .OnResourceTraded = &OnResourceTraded,
+            .OnResourceRewarded = &OnResourceRewarded,
+            .HeapsSaveDataProviders = &HeapsSaveDataProviders,
+            .CallRewardedPopup = &CallRewardedPopup,
+            .PlayerTransform = &PlayerTransform,
+            .CollectSaveData = &CollectSaveData,
+            .OnLevelLoaded = &OnLevelLoaded,
+            .OnRewardedAdWatched = &OnRewardedAdWatched,
+            .OnRewardRefused = &OnRewardRefused,
+            .CallRewardedAd = &CallRewardedAd,
+            .LevelConfigData = &Level,
+            .ZoneConfigData = &record,
+            .Content = &Content,
+            .GameSaveData = SaveData,
+            .Crystals = nullptr,
+            .Services = &Services}));
         Tidewren::ZoneEntity& zone = *Zones.back();
         auto start = zone.InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);

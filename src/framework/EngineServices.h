@@ -1,0 +1,33 @@
+#pragma once
+
+namespace Engine {
+class IAssetLoader;
+class IHaptics;
+class ILog;
+class Random;
+class Scheduler;
+class TemplateInstantiator;
+class TweenRunner;
+class UiRoot;
+}  // namespace Engine
+
+namespace Tidewren::Tools {
+
+// The engine services the game's objects use, made once by the session and
+// handed down the whole tree as one pointer, so that a `Ctx` names only its
+// own game inputs. They outlive every entity. Log, Assets, Instantiator,
+// Scheduler and Random are always set in a running game; Tweens, Haptics and
+// UiRoot may be null where a test needs none of them (no tweened pop-ups, no
+// haptics, no screens and no joystick).
+struct EngineServices {
+    Engine::ILog* Log = nullptr;
+    Engine::IAssetLoader* Assets = nullptr;
+    Engine::TemplateInstantiator* Instantiator = nullptr;
+    Engine::TweenRunner* Tweens = nullptr;
+    Engine::Scheduler* Scheduler = nullptr;
+    Engine::IHaptics* Haptics = nullptr;
+    Engine::Random* Random = nullptr;
+    Engine::UiRoot* UiRoot = nullptr;
+};
+
+}  // namespace Tidewren::Tools
