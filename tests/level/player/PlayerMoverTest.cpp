@@ -25,7 +25,7 @@ TEST_P(PlayerMoverTest, MovementIsTheStickDirectionOnlyWhileTheLevelIsInProcess)
     Engine::ReactiveProperty<LevelState> state{c.State};
     Engine::ReactiveProperty<glm::vec2> stick{c.Stick};
     Engine::ReactiveProperty<glm::vec2> movement{glm::vec2(9.0f)};
-    Tidewren::PlayerMoverPM mover({&state, &stick, &movement});
+    Tidewren::PlayerMoverPM mover({.LevelState = &state, .JoystickInput = &stick, .MovementInput = &movement});
     EXPECT_NEAR(movement.Value().x, c.Expected.x, 1e-6f);
     EXPECT_NEAR(movement.Value().y, c.Expected.y, 1e-6f);
     mover.Dispose();
@@ -44,7 +44,7 @@ TEST(PlayerMoverResumeTest, ThePausedStickIsIgnoredAndTheHeldOneMovesAtOnceOnRes
     Engine::ReactiveProperty<LevelState> state{LevelState::LevelInProcess};
     Engine::ReactiveProperty<glm::vec2> stick{glm::vec2(0.0f)};
     Engine::ReactiveProperty<glm::vec2> movement{glm::vec2(0.0f)};
-    Tidewren::PlayerMoverPM mover({&state, &stick, &movement});
+    Tidewren::PlayerMoverPM mover({.LevelState = &state, .JoystickInput = &stick, .MovementInput = &movement});
     stick.SetValue({0.0f, 0.7f});
     EXPECT_EQ(movement.Value(), glm::vec2(0.0f, 1.0f));
     state.SetValue(LevelState::LevelPaused);
