@@ -1,5 +1,7 @@
 #include "game/GameEntity.h"
 
+#include "content/ContentProvider.h"
+
 namespace Tidewren {
 
 GameEntity::GameEntity(Ctx ctx)

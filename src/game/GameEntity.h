@@ -15,10 +15,11 @@
 #include "framework/ReactiveTrigger.h"
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
-#include "content/ContentProvider.h"
 #include "save/GameSavePM.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The root of the running game: the state that outlives a level (resources,
 // level index and count, the loaded save record), the game-wide events, the

@@ -1,5 +1,6 @@
 #include "game/GamePM.h"
 
+#include "content/ContentProvider.h"
 #include <limits>
 
 namespace Tidewren {

@@ -4,17 +4,19 @@
 #include <memory>
 
 #include "framework/EngineServices.h"
+#include "content/LevelConfigData.h"
 #include "engine/reactive/ReactiveDictionary.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/GameSaveData.h"
 #include "content/ResourceType.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The game's progression: the starting resources, the save record applied at
 // start, which level of the chain comes next and what is reset between

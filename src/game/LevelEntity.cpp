@@ -1,5 +1,6 @@
 #include "game/LevelEntity.h"
 
+#include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "ui/LoadingScreenEntity.h"

@@ -21,7 +21,8 @@
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 #include "game/LevelPM.h"
-#include "content/ContentProvider.h"
+#include "content/LevelConfigData.h"
+#include "content/PlayerData.h"
 #include "content/GameSaveData.h"
 #include "content/IInitializable.h"
 #include "content/IRewardedTrigger.h"
@@ -42,6 +43,8 @@ class UiRoot;
 }
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // One loaded level: its event bus, its presentation model, and the build of
 // its parts one after another (see BuildLevelAsync). Disposed, in the order

@@ -9,7 +9,6 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "content/LevelConfigData.h"
 #include "ui/LevelCompleteScreenView.h"
@@ -19,6 +18,8 @@ class UiRoot;
 }
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // Loads the level-complete screen's template and shows it under the UI root;
 // the view does the rest. Without a screen (no template set, or it did not

@@ -9,7 +9,6 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "ui/LevelHudView.h"
 
@@ -19,6 +18,8 @@ class UiRoot;
 }  // namespace Engine
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // Loads the HUD's template and shows it under the UI root; the view does the
 // rest. A template that is not set or does not load leaves the level without

@@ -6,7 +6,6 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "ui/LoadingScreenView.h"
 
@@ -15,6 +14,8 @@ class UiRoot;
 }
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // Loads the loading screen's template and shows it under the UI root; the
 // view does the rest. A template that does not load leaves no screen.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/ContentProvider.h"
 #include "engine/assets/MemoryAssetLoader.h"
 #include "engine/platform/AtomicFile.h"
 #include "framework/EngineServices.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentProvider.h"
 #include "framework/EngineServices.h"
 #include "engine/core/CaptureLog.h"
 #include "game/GamePM.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentProvider.h"
 #include "framework/EngineServices.h"
 #include "app/SessionComponents.h"
 #include "engine/assets/MemoryAssetLoader.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/ContentProvider.h"
 #include "framework/EngineServices.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/assets/MemoryAssetLoader.h"

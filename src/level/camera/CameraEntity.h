@@ -7,12 +7,13 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "level/camera/CameraPM.h"
 #include "level/camera/CameraView.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The level's camera: made early, before the player exists, it starts on its
 // template's pose with no target and follows the player from the moment the

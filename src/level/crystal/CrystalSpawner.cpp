@@ -1,5 +1,6 @@
 #include "level/crystal/CrystalSpawner.h"
 
+#include "content/ContentProvider.h"
 #include <string>
 
 #include "engine/scene/SceneObject.h"

@@ -16,11 +16,12 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/ICrystalSpawner.h"
 #include "level/crystal/CrystalEntity.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The level's one maker of crystals. It loads the catalog's crystal template
 // once and keeps it for the level; every spawn then makes its crystal in the

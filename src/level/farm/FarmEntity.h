@@ -19,7 +19,6 @@
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/FarmConfigData.h"
 #include "content/GameSaveData.h"
 #include "content/IAsyncInitializer.h"
@@ -29,6 +28,8 @@
 #include "level/farm/FarmView.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // One farm of a zone: its object "Farm_<id>" under the zone's open view at
 // the record's position, and its state: a foundation paid in blocks, a built

@@ -1,5 +1,6 @@
 #include "level/farm/FarmView.h"
 
+#include "content/ContentProvider.h"
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +41,8 @@ Engine::SceneObject* FarmView::AnimalsParent() const {
     Engine::SceneObject* animals = _animalsView.Get();
     return animals != nullptr && animals->ChildCount() > 0 ? &animals->Child(0) : nullptr;
 }
+
+const FarmSettings& FarmView::GetFarmSettings() const { return _ctx.Content->Settings.FarmSettings; }
 
 glm::vec3 FarmView::GetReceiverPosition() const {
     return Object().Position();

@@ -13,7 +13,6 @@
 #include "engine/tween/TweenRunner.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
-#include "content/ContentProvider.h"
 #include "content/FarmConfigData.h"
 #include "content/FarmSettings.h"
 #include "content/ICrystalSpawner.h"
@@ -22,6 +21,8 @@
 #include "content/ReceivedResourcesInfo.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The root of a farm's template (templates/farms/*.json): the foundation
 // with its "blocks left" label, the built pen, the animals shown in their
@@ -82,7 +83,7 @@ public:
     void SetCtx(const Ctx& ctx);
 
     const Settings& GetSettings() const { return _settings; }
-    const FarmSettings& GetFarmSettings() const { return _ctx.Content->Settings.FarmSettings; }
+    const FarmSettings& GetFarmSettings() const;
     // The parent of the slots (the first child of the animals view), or null.
     Engine::SceneObject* AnimalsParent() const;
 

@@ -9,7 +9,6 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "level/input/InputReaderView.h"
 
@@ -18,6 +17,8 @@ class UiRoot;
 }
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // Puts the input reader's template (the floating joystick and its view) on
 // the level's UI root. The only source of steering: without the template the

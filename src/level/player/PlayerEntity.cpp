@@ -1,5 +1,6 @@
 #include "level/player/PlayerEntity.h"
 
+#include "content/ContentProvider.h"
 #include <vector>
 
 #include "engine/scene/SceneObject.h"

@@ -17,7 +17,6 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/GameSaveData.h"
 #include "content/IAsyncInitializer.h"
 #include "content/IPickableResource.h"
@@ -33,6 +32,9 @@
 #include "level/player/ReceivedAmountPopups.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
+struct PlayerData;
 
 // The player: creates the character from its template and every
 // presentation model of the player, and owns the player's private events.

@@ -8,12 +8,14 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "content/ShipConfigData.h"
+#include "content/ZoneConfigData.h"
 #include "level/ship/ShipView.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // The level's ship: placed from the level's record, hidden until the last
 // zone opens, and the end of the level when the player walks into it.

@@ -1,5 +1,6 @@
 #include "level/swamp/SwampableView.h"
 
+#include "content/ContentProvider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

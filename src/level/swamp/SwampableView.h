@@ -16,12 +16,13 @@
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/ISwampTarget.h"
 #include "content/ResourceType.h"
 #include "content/SwampSettings.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // A heap or plant as the swamper sees it. On each spawn it builds a fresh
 // composition (the pieces are the composition root's direct children) that

@@ -1,5 +1,6 @@
 #include "level/trail/TrailEntity.h"
 
+#include "content/ContentProvider.h"
 #include <memory>
 
 #include "engine/templates/ObjectTemplate.h"

@@ -19,13 +19,14 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
-#include "content/ContentProvider.h"
 #include "content/IAsyncInitializer.h"
 #include "content/PlayerConfigData.h"
 #include "content/ResourceType.h"
 #include "level/trail/AnimalModels.h"
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 class TrailCreatorPM;
 

@@ -17,7 +17,6 @@
 #include "framework/EntityStateMachine.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
-#include "content/ContentProvider.h"
 #include "content/GameSaveData.h"
 #include "content/IAsyncInitializer.h"
 #include "content/IInitializable.h"
@@ -41,6 +40,8 @@ class UiRoot;
 }
 
 namespace Tidewren {
+
+struct ContentProvider;
 
 // One zone of a level: its object "Zone_<id>" at its position, its lock state
 // (closed until paid, or open from its record or the save), its contents
