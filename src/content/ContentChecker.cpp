@@ -237,15 +237,19 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
     return faults;
 }
 
-std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
-                                      const Engine::ComponentRegistry& registry) {
-    ContentReadResult read = ReadContentFolder(contentRoot);
-    std::vector<ContentFault> faults = std::move(read.Faults);
+std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const std::filesystem::path& contentRoot,
+                                           const Engine::ComponentRegistry& registry) {
+    std::vector<ContentFault> faults = read.Faults;
     // Without a catalog every rule would only repeat that it is missing.
-    if (!read.CatalogRead) return FaultLines(faults);
+    if (!read.CatalogRead) return faults;
     for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
-    return FaultLines(faults);
+    return faults;
+}
+
+std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
+                                      const Engine::ComponentRegistry& registry) {
+    return FaultLines(CheckReadContent(ReadContentFolder(contentRoot), contentRoot, registry));
 }
 
 }  // namespace Tidewren
