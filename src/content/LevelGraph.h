@@ -22,14 +22,13 @@ public:
     // The level's file, as its faults name it (LevelFileName).
     const std::string& File() const { return _file; }
     std::size_t ZoneCount() const { return _startsUnlocked.size(); }
-    bool StartsUnlocked(std::size_t zone) const { return _startsUnlocked[zone]; }
     // The zones `zone` opens, in the order its OpeningZonesIds lists them.
     const std::vector<std::size_t>& Opens(std::size_t zone) const { return _opens[zone]; }
     // The zones that open `zone`, in building order.
     const std::vector<std::size_t>& OpenedBy(std::size_t zone) const { return _openedBy[zone]; }
 
-    // The order in which a player opens the zones who goes through them in
-    // building order, again and again, and pays for every one that can be
+    // The order in which the zones open for a player who goes through them
+    // in building order, again and again, paying for every one that can be
     // paid for by then. Round 0 holds the zones that start unlocked; each
     // later round goes through the zones in building order once and takes
     // every zone that a zone taken before it opens, those taken earlier in
