@@ -1,13 +1,9 @@
 #include "app/GameSession.h"
 
 #include "app/SessionComponents.h"
-#include "app/WalkabilityCheck.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
-#include "content/ContentChecker.h"
-#include "content/ContentLoading.h"
-#include "content/SwampTimingRules.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 
@@ -18,16 +14,6 @@ Engine::LoopSettings Settings(const LaunchOptions& options) {
     Engine::LoopSettings settings;
     settings.HeadlessFps = options.Fps;
     return settings;
-}
-
-std::vector<std::string> WarningLines(const Tidewren::ContentProvider& content,
-                                      const std::filesystem::path& contentFolder,
-                                      const Engine::ComponentRegistry& components) {
-    std::vector<std::string> lines;
-    for (const auto& warning : Tidewren::CheckSwampTimings(content, contentFolder, components)) {
-        lines.push_back("warning: " + warning.Line());
-    }
-    return lines;
 }
 
 }  // namespace
@@ -56,22 +42,14 @@ void GameSession::ProcessInput(glm::vec2 screenSize) {
     _uiRoot->ProcessInput(_input);
 }
 
-void GameSession::RequireValidContent(const std::filesystem::path& contentFolder) const {
-    auto faults = Tidewren::CheckContent(contentFolder, _components);
-    if (faults.empty()) faults = CheckWalkability(contentFolder, Tidewren::LoadContentFolder(contentFolder), _components);
-    if (!faults.empty()) throw ContentRefused(std::move(faults));
-}
-
-std::vector<std::string> GameSession::ContentWarnings(const std::filesystem::path& contentFolder) const {
-    return WarningLines(Tidewren::LoadContentFolder(contentFolder), contentFolder, _components);
+CheckedContent GameSession::ReadContent(const std::filesystem::path& contentFolder) const {
+    return ReadCheckedContent(contentFolder, _components);
 }
 
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
-    RequireValidContent(contentFolder);
-    _content = Tidewren::LoadContentFolder(contentFolder);
-    for (const auto& line : WarningLines(_content, contentFolder, _components)) {
-        _loop.GetScheduler().Log().Warning(line);
-    }
+    CheckedContent checked = ReadContent(contentFolder);
+    for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
+    _content = std::move(checked.Content);
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);

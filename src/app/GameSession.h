@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "app/CheckedContent.h"
 #include "app/LaunchOptions.h"
 #include "engine/async/Worker.h"
 #include "engine/core/AppInfo.h"
@@ -33,17 +32,6 @@ namespace Heapfield {
 // the one random generator (--seed), the input routes, the component
 // registry of templates, haptics, and the scene. Members go in reverse
 // order: the scene first, the loop last.
-// Content that the checker refused: one line per fault, "file: field: message".
-class ContentRefused : public std::runtime_error {
-public:
-    explicit ContentRefused(std::vector<std::string> lines)
-        : std::runtime_error("the content has faults"), _lines(std::move(lines)) {}
-    const std::vector<std::string>& Lines() const { return _lines; }
-
-private:
-    std::vector<std::string> _lines;
-};
-
 class GameSession {
 public:
     // `haptics` is the device (a window run) or a recorder (headless).
@@ -67,15 +55,13 @@ public:
     void ProcessInput(glm::vec2 screenSize);
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
-    // Checks the content folder against the registered components; throws
-    // ContentRefused with one line per fault.
-    void RequireValidContent(const std::filesystem::path& contentFolder) const;
-    // What the content gets away with but should not, one line each
-    // ("warning: levels/level1.json: ..."); for content that passed the check.
-    std::vector<std::string> ContentWarnings(const std::filesystem::path& contentFolder) const;
+    // Reads the content folder once and checks it against the registered
+    // components (ReadCheckedContent); throws ContentRefused.
+    CheckedContent ReadContent(const std::filesystem::path& contentFolder) const;
 
-    // Loads the catalog from `contentFolder` (checked first), builds the UI
-    // and starts the game on the scene's entry point. A
+    // Reads and checks the content of `contentFolder` once, logs its
+    // warnings, builds the UI and starts the game on the scene's entry point
+    // with what was read; throws ContentRefused before any of that. A
     // session that only checks content never calls it. Input and Ui() need it.
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
     // The running game, or null before StartGame.

@@ -1,10 +1,8 @@
 #include "app/WalkabilityCheck.h"
 
 #include <algorithm>
-#include <set>
 
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 
 #include "app/WalkGrid.h"
 #include "engine/core/CaptureLog.h"
@@ -16,7 +14,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplateJson.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "content/LevelGraph.h"
 #include "level/farm/FarmView.h"
+#include "level/zone/ZoneView.h"
 
 namespace Heapfield {
 namespace {
@@ -88,20 +88,27 @@ std::vector<glm::vec3> CrystalSpots(const Engine::SceneObject& farm, const Tidew
     return spots;
 }
 
-// The level files in chain order, as the catalog names them.
-std::vector<std::string> LevelFiles(const std::filesystem::path& folder) {
-    std::vector<std::string> files;
-    const auto text = Engine::ReadWholeFile(folder / "catalog.json");
-    if (!text) return files;
-    const auto catalog = nlohmann::json::parse(*text, nullptr, false);
-    if (catalog.is_object() && catalog.contains("LevelDataChain") && catalog["LevelDataChain"].is_array()) {
-        for (const auto& file : catalog["LevelDataChain"]) files.push_back(file.is_string() ? file.get<std::string>() : "");
+// A zone's object in the walk (null when its template did not load), with
+// the names its template gives its parts; a template without a ZoneView
+// keeps the view's default names.
+struct PlacedZone {
+    Engine::SceneObject* Object = nullptr;
+    Tidewren::ZoneView::Settings Parts;
+
+    Engine::SceneObject* Part(const std::string& path) const {
+        return Object ? Object->FindHandle(path).Get() : nullptr;
     }
-    return files;
+};
+
+PlacedZone PlaceZone(LevelWalk& walk, const Tidewren::ZoneConfigData& zone) {
+    Engine::SceneObject* object = walk.Place(zone.prefabRef.Path, zone.Position, true);
+    const auto* view = object ? object->GetComponent<Tidewren::ZoneView>() : nullptr;
+    return {.Object = object, .Parts = view ? view->GetSettings() : Tidewren::ZoneView::Settings{}};
 }
 
-void Open(LevelWalk& walk, Engine::SceneObject* zone) {
-    if (Engine::SceneObject* lock = zone ? zone->Find("Lock") : nullptr) lock->SetActive(false);
+// An open zone no longer bars the way: its locking collider leaves the ground.
+void Open(LevelWalk& walk, const PlacedZone& zone) {
+    if (Engine::SceneObject* lock = zone.Part(zone.Parts.LockingCollider)) lock->SetActive(false);
     walk.Changed();
 }
 
@@ -109,7 +116,7 @@ void Open(LevelWalk& walk, Engine::SceneObject* zone) {
 // spot where a farm's crystals may land lies on ground the player reaches.
 void CheckCrystalLanding(LevelWalk& walk, const Tidewren::ContentProvider& content,
                          const Tidewren::LevelConfigData& level, const std::string& file,
-                         const std::vector<Engine::SceneObject*>& zones, const std::set<std::uint64_t>& open,
+                         const std::vector<PlacedZone>& zones, const std::vector<bool>& open,
                          const glm::vec3& start, glm::vec2 min, glm::vec2 max, std::vector<std::string>& faults) {
     struct PlacedFarm {
         std::string Field;
@@ -119,8 +126,8 @@ void CheckCrystalLanding(LevelWalk& walk, const Tidewren::ContentProvider& conte
     std::vector<PlacedFarm> farms;
     for (std::size_t z = 0; z < level.zones.size(); ++z) {
         const Tidewren::ZoneConfigData& zone = level.zones[z];
-        Engine::SceneObject* inside = zones[z] ? zones[z]->Find("Unlocked") : nullptr;
-        if (inside == nullptr || !open.count(zone.InstanceID)) continue;
+        Engine::SceneObject* inside = zones[z].Part(zones[z].Parts.UnlockedView);
+        if (inside == nullptr || !open[z]) continue;
         for (const Tidewren::TraderConfigData& trader : zone.TraderDatas) {
             if (Engine::SceneObject* placed = walk.Place(content.TraderPrefabRef.Path, inside)) {
                 placed->SetLocalPosition(trader.LocalPosition);
@@ -164,55 +171,50 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
             start = player->Position();
         }
     }
-    const std::vector<std::string> files = LevelFiles(contentFolder);
     for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {
         const Tidewren::LevelConfigData& level = content.LevelDataChain[l];
-        const std::string file = l < files.size() ? files[l] : "level " + std::to_string(l + 1);
+        const Tidewren::LevelGraph graph(level, l);
+        const std::string& file = graph.File();
         LevelWalk walk(contentFolder, registry);
         walk.Place(level.EnvironmentPrefabRef.Path, {}, false);
         glm::vec2 min(start.x, start.z), max(start.x, start.z);
-        std::vector<Engine::SceneObject*> zones;
+        std::vector<PlacedZone> zones;
         for (const Tidewren::ZoneConfigData& zone : level.zones) {
-            zones.push_back(walk.Place(zone.prefabRef.Path, zone.Position, true));
+            zones.push_back(PlaceZone(walk, zone));
             min = glm::min(min, glm::vec2(zone.Position.x, zone.Position.z) - glm::vec2(12.0f));
             max = glm::max(max, glm::vec2(zone.Position.x, zone.Position.z) + glm::vec2(12.0f));
         }
         const glm::vec3 ship = level.ShipConfigData.Position;
         min = glm::min(min, glm::vec2(ship.x, ship.z) - glm::vec2(4.0f));
         max = glm::max(max, glm::vec2(ship.x, ship.z) + glm::vec2(4.0f));
-        std::set<std::uint64_t> open;
-        for (std::size_t z = 0; z < level.zones.size(); ++z) {
-            if (!level.zones[z].Unlocked) continue;
-            open.insert(level.zones[z].InstanceID);
+        std::vector<bool> open(level.zones.size(), false);
+        const auto rounds = graph.OpeningRounds();
+        for (const std::size_t z : rounds.front()) {
+            open[z] = true;
             Open(walk, zones[z]);
         }
-        bool progressed = true;
-        while (progressed) {
-            progressed = false;
-            for (std::size_t z = 0; z < level.zones.size(); ++z) {
+        // When a round reaches no receiver at all, the walk ends with it: the
+        // zones that only its zones open are not judged.
+        for (std::size_t r = 1; r < rounds.size(); ++r) {
+            bool progressed = false;
+            for (const std::size_t z : rounds[r]) {
                 const Tidewren::ZoneConfigData& zone = level.zones[z];
-                if (open.count(zone.InstanceID)) continue;
-                const bool listed = std::any_of(level.zones.begin(), level.zones.end(), [&](const auto& other) {
-                    return open.count(other.InstanceID) && std::count(other.OpeningZonesIds.begin(),
-                                                                      other.OpeningZonesIds.end(), zone.InstanceID);
-                });
-                if (!listed) continue;
                 const glm::vec3 receiver = zone.Position + zone.CoinReceiverLocalPosition;
-                if (!walk.Reaches(start, receiver, min, max)) {
+                if (walk.Reaches(start, receiver, min, max)) {
+                    progressed = true;
+                } else {
                     faults.push_back(file + ": zones[" + std::to_string(z) + "]: the coin receiver of zone " +
                                      std::to_string(zone.InstanceID) +
                                      " cannot be reached once the zones before it are open");
-                    open.insert(zone.InstanceID);  // judged; the zones after it are walked as if it opened
-                    Open(walk, zones[z]);
-                    continue;
                 }
-                open.insert(zone.InstanceID);
+                // Judged either way; the zones after it are walked as if it opened.
+                open[z] = true;
                 Open(walk, zones[z]);
-                progressed = true;
             }
+            if (!progressed) break;
         }
-        const bool lastOpen = std::any_of(level.zones.begin(), level.zones.end(),
-                                          [&](const auto& zone) { return zone.LastZone && open.count(zone.InstanceID); });
+        bool lastOpen = false;
+        for (std::size_t z = 0; z < level.zones.size(); ++z) lastOpen = lastOpen || (level.zones[z].LastZone && open[z]);
         if (lastOpen && !walk.Reaches(start, ship, min, max)) {
             faults.push_back(file + ": ShipConfigData.Position: the ship cannot be reached once the last zone is open");
         }

@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
             // Checked against the very components a game session registers.
             Heapfield::GameSession session(options, app, *log);
             try {
-                session.RequireValidContent(*options.CheckContent);
+                const Heapfield::CheckedContent checked = session.ReadContent(*options.CheckContent);
+                for (const auto& line : checked.Warnings) std::cout << line << '\n';
             } catch (const Heapfield::ContentRefused& refused) {
                 for (const auto& line : refused.Lines()) std::cout << line << '\n';
                 return 1;
             }
-            for (const auto& line : session.ContentWarnings(*options.CheckContent)) std::cout << line << '\n';
             return 0;
         }
         const auto stop = [] { return stopSignal != 0; };

@@ -4,6 +4,7 @@
 
 #include "content/ContentFields.h"
 #include "content/ContentReader.h"
+#include "content/LevelFileName.h"
 
 namespace Tidewren {
 namespace {
@@ -59,8 +60,7 @@ std::vector<AssetUse> ListAssetUses(const ContentProvider& content) {
     ContentFields::Visit(catalogCollector, content);
     for (std::size_t i = 0; i < content.LevelDataChain.size(); ++i) {
         const LevelConfigData& level = content.LevelDataChain[i];
-        const std::string file =
-            level.Reference.empty() ? "LevelDataChain[" + std::to_string(i) + "]" : level.Reference;
+        const std::string file = LevelFileName(level, i);
         AssetUseCollector levelCollector(file, "", uses);
         ContentFields::Visit(levelCollector, level);
     }

@@ -1,6 +1,5 @@
 #include "content/ContentChecker.h"
 
-#include <deque>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,6 +14,7 @@
 #include "content/ContentLoading.h"
 #include "content/ContentReader.h"
 #include "content/FarmRules.h"
+#include "content/LevelGraph.h"
 #include "content/TradeRules.h"
 #include "content/FaultText.h"
 #include "content/ResourceTypeNames.h"
@@ -25,10 +25,6 @@ namespace {
 
 
 std::string Indexed(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
-
-std::string LevelFile(const LevelConfigData& level, std::size_t index) {
-    return level.Reference.empty() ? Indexed("LevelDataChain", index) : level.Reference;
-}
 
 void CheckPlayer(const PlayerConfigData& player, std::vector<ContentFault>& faults) {
     const std::string file = CatalogReference;
@@ -105,29 +101,9 @@ void CheckResourceTypes(const ZoneConfigData& zone, const std::string& file, con
     }
 }
 
-// The zones that can ever be paid for: those that start unlocked, and every
-// zone listed by one that can be unlocked.
-std::set<std::size_t> ReachableZones(const std::vector<ZoneConfigData>& zones) {
-    std::map<std::uint64_t, std::size_t> byId;
-    for (std::size_t i = 0; i < zones.size(); ++i) byId.emplace(zones[i].InstanceID, i);
-    std::set<std::size_t> reached;
-    std::deque<std::size_t> open;
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        if (zones[i].Unlocked && reached.insert(i).second) open.push_back(i);
-    }
-    while (!open.empty()) {
-        const std::size_t zone = open.front();
-        open.pop_front();
-        for (const std::uint64_t id : zones[zone].OpeningZonesIds) {
-            const auto next = byId.find(id);
-            if (next != byId.end() && reached.insert(next->second).second) open.push_back(next->second);
-        }
-    }
-    return reached;
-}
-
-void CheckZoneGraph(const LevelConfigData& level, const std::string& file, std::vector<ContentFault>& faults) {
+void CheckZoneGraph(const LevelConfigData& level, const LevelGraph& graph, std::vector<ContentFault>& faults) {
     const auto& zones = level.zones;
+    const std::string& file = graph.File();
     if (zones.empty()) {
         faults.push_back({file, "zones", "the level has no zone"});
         return;
@@ -156,10 +132,10 @@ void CheckZoneGraph(const LevelConfigData& level, const std::string& file, std::
         faults.push_back({file, "zones", "no zone starts unlocked"});
         return;
     }
-    const std::set<std::size_t> reached = ReachableZones(zones);
+    const std::vector<bool> reached = graph.Reachable();
     bool lastReached = false;
     for (std::size_t i = 0; i < zones.size(); ++i) {
-        if (!reached.contains(i)) {
+        if (!reached[i]) {
             faults.push_back({file, Indexed("zones", i), "no unlocked zone can ever open this zone"});
         } else if (zones[i].LastZone) {
             lastReached = true;
@@ -201,7 +177,8 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
     IdOwners farmIds;
     for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {
         const LevelConfigData& level = content.LevelDataChain[l];
-        const std::string file = LevelFile(level, l);
+        const LevelGraph graph(level, l);
+        const std::string& file = graph.File();
         for (std::size_t i = 0; i < level.zones.size(); ++i) {
             const ZoneConfigData& zone = level.zones[i];
             const std::string at = Indexed("zones", i);
@@ -211,7 +188,7 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
             }
             CheckResourceTypes(zone, file, at, content, faults);
         }
-        CheckZoneGraph(level, file, faults);
+        CheckZoneGraph(level, graph, faults);
     }
     for (auto& fault : CheckFarmRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
@@ -260,15 +237,19 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
     return faults;
 }
 
-std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
-                                      const Engine::ComponentRegistry& registry) {
-    ContentReadResult read = ReadContentFolder(contentRoot);
-    std::vector<ContentFault> faults = std::move(read.Faults);
+std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const std::filesystem::path& contentRoot,
+                                           const Engine::ComponentRegistry& registry) {
+    std::vector<ContentFault> faults = read.Faults;
     // Without a catalog every rule would only repeat that it is missing.
-    if (!read.CatalogRead) return FaultLines(faults);
+    if (!read.CatalogRead) return faults;
     for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
-    return FaultLines(faults);
+    return faults;
+}
+
+std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
+                                      const Engine::ComponentRegistry& registry) {
+    return FaultLines(CheckReadContent(ReadContentFolder(contentRoot), contentRoot, registry));
 }
 
 }  // namespace Tidewren

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "content/ContentFault.h"
 #include "content/ContentProvider.h"
+#include "content/ContentReader.h"
 
 namespace Tidewren {
 
@@ -23,6 +24,12 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content);
 // components of `registry`, every picture a readable PNG.
 std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
                                             const Engine::ComponentRegistry& registry);
+
+// Every fault of content read from `contentRoot`: those met while reading
+// it, then those of every rule above; none when the content is fit to play.
+// Content with no catalog to read is judged on its reading faults alone.
+std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const std::filesystem::path& contentRoot,
+                                           const Engine::ComponentRegistry& registry);
 
 // Reads the content folder and applies every rule: one line per fault,
 // none when the content is fit to play.

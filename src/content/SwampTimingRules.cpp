@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetReference.h"
 #include "engine/templates/ObjectTemplateJson.h"
+#include "content/LevelFileName.h"
 #include "content/ResourceTypeNames.h"
 
 namespace Tidewren {
@@ -73,7 +74,7 @@ std::vector<ContentFault> CheckSwampTimings(const ContentProvider& content, cons
     const std::optional<std::size_t> blocks = pieces.Of(&content.Heaps.HeapCompositionPrefab);
     for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {
         const LevelConfigData& level = content.LevelDataChain[l];
-        const std::string file = level.Reference.empty() ? IndexedField("LevelDataChain", l) : level.Reference;
+        const std::string file = LevelFileName(level, l);
         for (std::size_t z = 0; z < level.zones.size(); ++z) {
             const ZoneConfigData& zone = level.zones[z];
             const std::string at = IndexedField("zones", z);

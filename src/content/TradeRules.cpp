@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "content/LevelFileName.h"
+
 namespace Tidewren {
 
 namespace {
@@ -40,7 +42,7 @@ std::vector<ContentFault> CheckTradeRecords(const ContentProvider& content) {
         }
         // A level with no open zone at all is the zone-graph rules' to report.
         if (traderAtStart || !unlockedZone || StartCoinsPayAFirstZone(level, startCoins)) continue;
-        faults.push_back({level.Reference.empty() ? IndexedField("LevelDataChain", l) : level.Reference, "zones",
+        faults.push_back({LevelFileName(level, l), "zones",
                           "no zone that starts unlocked has a trader, and the start coins pay for no zone it opens: "
                           "the first coin can never be earned"});
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/WalkabilityCheck.h"
 #include "engine/core/CaptureLog.h"
 #include "content/ContentFolderSupport.h"
@@ -28,6 +30,29 @@ void FarmAgainstTheBorder(nlohmann::ordered_json& level) {
     level["zones"][0]["FarmDatas"][0]["LocalPosition"] = {-12.0, 0.0, -5.0};
 }
 
+// Every zone template of the copy calls its locking collider "Gate" and its
+// unlocked view "Inside", and tells its ZoneView so.
+void RenameZoneParts(const Testing::ScratchContent& scratch) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Root() / "templates/zones")) {
+        const std::string reference = "templates/zones/" + entry.path().filename().string();
+        auto zone = nlohmann::ordered_json::parse(Testing::ScratchContentText(scratch, reference));
+        for (auto& child : zone["children"]) {
+            if (child["name"] == "Lock") child["name"] = "Gate";
+            if (child["name"] == "Unlocked") child["name"] = "Inside";
+        }
+        for (auto& component : zone["components"]) {
+            if (component["type"] == "ZoneView") component["parameters"] = {{"lockingCollider", "Gate"}, {"unlockedView", "Inside"}};
+        }
+        scratch.WriteJson(reference, zone);
+    }
+}
+
+std::vector<std::string> WalkFaults(const Testing::ScratchContent& scratch) {
+    Engine::CaptureLog log;
+    Testing::SessionComponents components(log);
+    return Heapfield::CheckWalkability(scratch.Root(), Tidewren::LoadContentFolder(scratch.Root()), components.Registry);
+}
+
 TEST(WalkabilityCheckTest, EveryReceiverTheShipAndEveryCrystalSpotMustBeWithinReach) {
     const Case cases[] = {
         {"the shipped level", Nothing, {}},
@@ -46,11 +71,27 @@ TEST(WalkabilityCheckTest, EveryReceiverTheShipAndEveryCrystalSpotMustBeWithinRe
         auto level = nlohmann::ordered_json::parse(Testing::ScratchContentText(scratch, "levels/level1.json"));
         c.Change(level);
         scratch.WriteJson("levels/level1.json", level);
-        Engine::CaptureLog log;
-        Testing::SessionComponents components(log);
-        const auto faults =
-            Heapfield::CheckWalkability(scratch.Root(), Tidewren::LoadContentFolder(scratch.Root()), components.Registry);
-        EXPECT_EQ(faults, c.Faults) << c.What;
+        EXPECT_EQ(WalkFaults(scratch), c.Faults) << c.What;
+    }
+}
+
+// The farms stand in the unlocked view and their crystals land where the
+// locking collider stood: both parts are found by the template's names.
+TEST(WalkabilityCheckTest, ZonePartsGoByTheNamesTheirTemplateGives) {
+    const Case cases[] = {
+        {"renamed parts", Nothing, {}},
+        {"renamed parts and crystals beyond the border", FarmAgainstTheBorder,
+         {"levels/level1.json: zones[0].FarmDatas[0]: crystals of farm 200001 may land where the player cannot walk "
+          "(near -14.800000, -6.500000)"}},
+    };
+    for (const Case& c : cases) {
+        Testing::ScratchContent scratch("walkability-renamed");
+        scratch.CopyShipped();
+        RenameZoneParts(scratch);
+        auto level = nlohmann::ordered_json::parse(Testing::ScratchContentText(scratch, "levels/level1.json"));
+        c.Change(level);
+        scratch.WriteJson("levels/level1.json", level);
+        EXPECT_EQ(WalkFaults(scratch), c.Faults) << c.What;
     }
 }
 

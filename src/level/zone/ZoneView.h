@@ -50,6 +50,8 @@ public:
     Engine::SceneObject& UnlockedViewTransform() const;
     glm::vec3 GetReceiverPosition() const override;
     void ReceiveResource(ResourceType resourceType, int amount) override;
+    // The child paths the template names its parts by.
+    const Settings& GetSettings() const { return _settings; }
 
 protected:
     void OnTriggerStay(Engine::SceneObject& other) override;
