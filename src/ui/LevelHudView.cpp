@@ -7,6 +7,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/ParameterReader.h"
 #include "engine/ui/UiLabel.h"
 #include "content/ResourceTypeParser.h"
 
@@ -123,21 +124,23 @@ Engine::SceneObject* LevelHudView::FoodPanel(ResourceType type) const {
 namespace {
 
 LevelHudView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
-    return ReadChildPaths<LevelHudView::Settings>(parameters, {
-        {"hud", &LevelHudView::Settings::Hud},
-        {"levelText", &LevelHudView::Settings::LevelText},
-        {"blockAmount", &LevelHudView::Settings::BlockAmount},
-        {"coinAmount", &LevelHudView::Settings::CoinAmount},
-        {"crystalAmount", &LevelHudView::Settings::CrystalAmount},
-        {"appleAmount", &LevelHudView::Settings::AppleAmount},
-        {"orangeAmount", &LevelHudView::Settings::OrangeAmount},
-        {"berryAmount", &LevelHudView::Settings::BerryAmount},
-        {"pumpkinAmount", &LevelHudView::Settings::PumpkinAmount},
-        {"applePanel", &LevelHudView::Settings::ApplePanel},
-        {"orangePanel", &LevelHudView::Settings::OrangePanel},
-        {"berryPanel", &LevelHudView::Settings::BerryPanel},
-        {"pumpkinPanel", &LevelHudView::Settings::PumpkinPanel},
-    }, "LevelHudView");
+    Engine::ParameterReader reader(parameters, NotAChildPath);
+    LevelHudView::Settings settings;
+    reader.String("hud", settings.Hud);
+    reader.String("levelText", settings.LevelText);
+    reader.String("blockAmount", settings.BlockAmount);
+    reader.String("coinAmount", settings.CoinAmount);
+    reader.String("crystalAmount", settings.CrystalAmount);
+    reader.String("appleAmount", settings.AppleAmount);
+    reader.String("orangeAmount", settings.OrangeAmount);
+    reader.String("berryAmount", settings.BerryAmount);
+    reader.String("pumpkinAmount", settings.PumpkinAmount);
+    reader.String("applePanel", settings.ApplePanel);
+    reader.String("orangePanel", settings.OrangePanel);
+    reader.String("berryPanel", settings.BerryPanel);
+    reader.String("pumpkinPanel", settings.PumpkinPanel);
+    reader.RefuseUnknown("LevelHudView");
+    return settings;
 }
 
 }  // namespace
