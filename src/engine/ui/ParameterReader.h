@@ -19,8 +19,8 @@ namespace Engine {
 // ComponentParameterError naming the field at fault. Every read is optional:
 // an absent field leaves the caller's default. Each read, and each Has(),
 // names a parameter the component knows; once all are read, RefuseUnknown()
-// refuses any other name the template gave. Names are string literals (the
-// reader keeps views of them).
+// refuses any other name the template gave. The reader keeps views of the
+// names: they outlive it (string literals).
 class ParameterReader {
 public:
     // Refuses parameters that are not a JSON object. `badValueWords`, when
