@@ -5,6 +5,12 @@ function(heapfield_warnings target)
     -Wall -Wextra -Wpedantic -Werror
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wimplicit-fallthrough
+    # Part of -Wall, named for what it guards: a switch over one of the
+    # game's enums lists every member and has no default, so a new member
+    # fails the build until each switch handles it. -Wswitch-enum stays
+    # off: it would also demand every member of SDL's event enums where a
+    # default is the point.
+    -Wswitch
     # g++ 12 at -O3 reports false overlaps inside std::string concatenation.
     -Wno-restrict)
 endfunction()

@@ -1,25 +1,15 @@
 #include "content/FoodContent.h"
 
+#include "content/ResourceKinds.h"
+
 namespace Tidewren {
 
 const AssetRef* FoodContent::FoodCompositionByResourceType(ResourceType resourceType) const {
-    switch (resourceType) {
-        case ResourceType::Apple: return &AppleCompositionPrefab;
-        case ResourceType::Orange: return &OrangeCompositionPrefab;
-        case ResourceType::Berry: return &BerryCompositionPrefab;
-        case ResourceType::Pumpkin: return &PumpkinCompositionPrefab;
-        default: return nullptr;
-    }
+    return ResourceField(*this, resourceType, &ResourceKind::FoodComposition);
 }
 
 const AssetRef* FoodContent::FoodByResourceType(ResourceType resourceType) const {
-    switch (resourceType) {
-        case ResourceType::Apple: return &ApplePrefab;
-        case ResourceType::Orange: return &OrangePrefab;
-        case ResourceType::Berry: return &BerryPrefab;
-        case ResourceType::Pumpkin: return &PumpkinPrefab;
-        default: return nullptr;
-    }
+    return ResourceField(*this, resourceType, &ResourceKind::FoodItem);
 }
 
 }  // namespace Tidewren

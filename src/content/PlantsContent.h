@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AssetRef.h"
+#include "content/ResourceType.h"
 
 namespace Tidewren {
 
@@ -10,6 +11,9 @@ struct PlantsContent {
     AssetRef OrangePlant;
     AssetRef BerryPlant;
     AssetRef PumpkinPlant;
+
+    // The plant of that food; null for anything that is not a food.
+    const AssetRef* PlantByFoodType(ResourceType foodType) const;
 };
 
 }  // namespace Tidewren

@@ -8,8 +8,9 @@
 
 namespace Tidewren {
 
-// The one table of resource names, shared by the content files and the save
-// file: each member is written by its own name ("Coin", "Block").
+// The names of the resources, shared by the content files and the save
+// file: each member is written by its own name ("Coin", "Block"), as the
+// resource table (content/ResourceKinds.h) gives it.
 
 // Every member in the order of its number.
 std::span<const ResourceType> AllResourceTypes();

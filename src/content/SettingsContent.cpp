@@ -1,15 +1,12 @@
 #include "content/SettingsContent.h"
 
+#include "content/ResourceKinds.h"
+
 namespace Tidewren {
 
 const SwampSettings& SettingsContent::SharingFoodSwampSettingsByFoodType(ResourceType resourceType) const {
-    switch (resourceType) {
-        case ResourceType::Apple: return AppleSwampSettings;
-        case ResourceType::Orange: return OrangeSwampSettings;
-        case ResourceType::Berry: return BerrySwampSettings;
-        case ResourceType::Pumpkin: return PumpkinSwampSettings;
-        default: return SwampSettings;
-    }
+    const Tidewren::SwampSettings* own = ResourceField(*this, resourceType, &ResourceKind::FoodSwampSettings);
+    return own != nullptr ? *own : SwampSettings;
 }
 
 }  // namespace Tidewren

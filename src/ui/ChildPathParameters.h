@@ -1,34 +1,11 @@
 #pragma once
 
-#include <initializer_list>
-#include <string>
-#include <utility>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/ComponentRegistry.h"
+#include <string_view>
 
 namespace Tidewren {
 
-// Reads a screen view's parameters, each the path of a child of the view's
-// object, into the Settings members they name; a value that is not a
-// string, or a name the view does not know, is refused naming it.
-template <class Settings>
-Settings ReadChildPaths(const nlohmann::ordered_json& parameters,
-                        std::initializer_list<std::pair<const char*, std::string Settings::*>> fields,
-                        const char* viewName) {
-    Settings settings;
-    for (const auto& [key, value] : parameters.items()) {
-        if (!value.is_string()) throw Engine::ComponentParameterError(key, "expected a child path");
-        bool known = false;
-        for (const auto& [name, field] : fields) {
-            if (key != name) continue;
-            settings.*field = value.template get<std::string>();
-            known = true;
-        }
-        if (!known) throw Engine::ComponentParameterError(key, std::string("is not a parameter of ") + viewName);
-    }
-    return settings;
-}
+// Every parameter of a screen view is the path of a child of the view's
+// object; a value that is not one is refused in these words.
+inline constexpr std::string_view NotAChildPath = "expected a child path";
 
 }  // namespace Tidewren

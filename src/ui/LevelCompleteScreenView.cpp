@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/ParameterReader.h"
 #include "engine/ui/UiLabel.h"
 
 namespace Tidewren {
@@ -72,12 +73,14 @@ bool LevelCompleteScreenView::IsShown() const {
 namespace {
 
 LevelCompleteScreenView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
-    return ReadChildPaths<LevelCompleteScreenView::Settings>(parameters, {
-        {"screen", &LevelCompleteScreenView::Settings::Screen},
-        {"nextLevelIcon", &LevelCompleteScreenView::Settings::NextLevelIcon},
-        {"nextLevelText", &LevelCompleteScreenView::Settings::NextLevelText},
-        {"nextLevelButton", &LevelCompleteScreenView::Settings::NextLevelButton},
-    }, "LevelCompleteScreenView");
+    Engine::ParameterReader reader(parameters, NotAChildPath);
+    LevelCompleteScreenView::Settings settings;
+    reader.String("screen", settings.Screen);
+    reader.String("nextLevelIcon", settings.NextLevelIcon);
+    reader.String("nextLevelText", settings.NextLevelText);
+    reader.String("nextLevelButton", settings.NextLevelButton);
+    reader.RefuseUnknown("LevelCompleteScreenView");
+    return settings;
 }
 
 }  // namespace

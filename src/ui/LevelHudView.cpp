@@ -2,22 +2,37 @@
 
 #include "ui/ChildPathParameters.h"
 
-#include <array>
 #include <utility>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/ParameterReader.h"
 #include "engine/ui/UiLabel.h"
+#include "content/ResourceKinds.h"
 #include "content/ResourceTypeParser.h"
 
 namespace Tidewren {
 
 namespace {
 
-constexpr std::array<ResourceType, 4> Foods{ResourceType::Apple, ResourceType::Orange, ResourceType::Berry,
-                                            ResourceType::Pumpkin};
+LevelHudView::PartPaths DefaultPaths(HudPart ResourceKind::*part) {
+    LevelHudView::PartPaths paths;
+    for (const ResourceKind& kind : ResourceKinds) {
+        if ((kind.*part).Exists()) paths.emplace(kind.Type, (kind.*part).DefaultPath);
+    }
+    return paths;
+}
+
+Engine::SceneObject* PartOf(const std::map<ResourceType, Engine::ObjectHandle>& parts, ResourceType type) {
+    const auto it = parts.find(type);
+    return it != parts.end() ? it->second.Get() : nullptr;
+}
 
 }  // namespace
+
+LevelHudView::PartPaths LevelHudView::DefaultAmountLabels() { return DefaultPaths(&ResourceKind::HudAmount); }
+
+LevelHudView::PartPaths LevelHudView::DefaultFoodPanels() { return DefaultPaths(&ResourceKind::HudPanel); }
 
 // The first time the object is enabled its template's children all exist.
 void LevelHudView::OnEnable() { FindParts(); }
@@ -27,17 +42,8 @@ void LevelHudView::FindParts() {
     _found = true;
     _hud = Object().FindHandle(_settings.Hud);
     _levelText = Object().FindHandle(_settings.LevelText);
-    _blockAmount = Object().FindHandle(_settings.BlockAmount);
-    _coinAmount = Object().FindHandle(_settings.CoinAmount);
-    _crystalAmount = Object().FindHandle(_settings.CrystalAmount);
-    _appleAmount = Object().FindHandle(_settings.AppleAmount);
-    _orangeAmount = Object().FindHandle(_settings.OrangeAmount);
-    _berryAmount = Object().FindHandle(_settings.BerryAmount);
-    _pumpkinAmount = Object().FindHandle(_settings.PumpkinAmount);
-    _applePanel = Object().FindHandle(_settings.ApplePanel);
-    _orangePanel = Object().FindHandle(_settings.OrangePanel);
-    _berryPanel = Object().FindHandle(_settings.BerryPanel);
-    _pumpkinPanel = Object().FindHandle(_settings.PumpkinPanel);
+    for (const auto& [type, path] : _settings.AmountLabels) _amountLabels[type] = Object().FindHandle(path);
+    for (const auto& [type, path] : _settings.FoodPanels) _foodPanels[type] = Object().FindHandle(path);
 }
 
 void LevelHudView::SetCtx(const Ctx& ctx) {
@@ -61,8 +67,8 @@ void LevelHudView::SetCtx(const Ctx& ctx) {
         }
     }
     Show(false);
-    for (ResourceType food : Foods) {
-        if (Engine::SceneObject* panel = FoodPanel(food)) {
+    for (const auto& [food, handle] : _foodPanels) {
+        if (Engine::SceneObject* panel = handle.Get()) {
             const std::int32_t* amount = _ctx.ResourceAmount->TryGet(food);
             panel->SetActive(amount != nullptr && *amount > 0);
         }
@@ -97,47 +103,25 @@ bool LevelHudView::IsShown() const {
     return hud != nullptr && hud->IsActiveInHierarchy();
 }
 
-Engine::SceneObject* LevelHudView::AmountLabel(ResourceType type) const {
-    switch (type) {
-        case ResourceType::Block: return _blockAmount.Get();
-        case ResourceType::Coin: return _coinAmount.Get();
-        case ResourceType::Crystal: return _crystalAmount.Get();
-        case ResourceType::Apple: return _appleAmount.Get();
-        case ResourceType::Orange: return _orangeAmount.Get();
-        case ResourceType::Berry: return _berryAmount.Get();
-        case ResourceType::Pumpkin: return _pumpkinAmount.Get();
-        default: return nullptr;
-    }
-}
+Engine::SceneObject* LevelHudView::AmountLabel(ResourceType type) const { return PartOf(_amountLabels, type); }
 
-Engine::SceneObject* LevelHudView::FoodPanel(ResourceType type) const {
-    switch (type) {
-        case ResourceType::Apple: return _applePanel.Get();
-        case ResourceType::Orange: return _orangePanel.Get();
-        case ResourceType::Berry: return _berryPanel.Get();
-        case ResourceType::Pumpkin: return _pumpkinPanel.Get();
-        default: return nullptr;
-    }
-}
+Engine::SceneObject* LevelHudView::FoodPanel(ResourceType type) const { return PartOf(_foodPanels, type); }
 
 namespace {
 
 LevelHudView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
-    return ReadChildPaths<LevelHudView::Settings>(parameters, {
-        {"hud", &LevelHudView::Settings::Hud},
-        {"levelText", &LevelHudView::Settings::LevelText},
-        {"blockAmount", &LevelHudView::Settings::BlockAmount},
-        {"coinAmount", &LevelHudView::Settings::CoinAmount},
-        {"crystalAmount", &LevelHudView::Settings::CrystalAmount},
-        {"appleAmount", &LevelHudView::Settings::AppleAmount},
-        {"orangeAmount", &LevelHudView::Settings::OrangeAmount},
-        {"berryAmount", &LevelHudView::Settings::BerryAmount},
-        {"pumpkinAmount", &LevelHudView::Settings::PumpkinAmount},
-        {"applePanel", &LevelHudView::Settings::ApplePanel},
-        {"orangePanel", &LevelHudView::Settings::OrangePanel},
-        {"berryPanel", &LevelHudView::Settings::BerryPanel},
-        {"pumpkinPanel", &LevelHudView::Settings::PumpkinPanel},
-    }, "LevelHudView");
+    Engine::ParameterReader reader(parameters, NotAChildPath);
+    LevelHudView::Settings settings;
+    reader.String("hud", settings.Hud);
+    reader.String("levelText", settings.LevelText);
+    for (const ResourceKind& kind : ResourceKinds) {
+        if (kind.HudAmount.Exists()) reader.String(kind.HudAmount.Parameter, settings.AmountLabels[kind.Type]);
+    }
+    for (const ResourceKind& kind : ResourceKinds) {
+        if (kind.HudPanel.Exists()) reader.String(kind.HudPanel.Parameter, settings.FoodPanels[kind.Type]);
+    }
+    reader.RefuseUnknown("LevelHudView");
+    return settings;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "framework/EngineServices.h"
@@ -39,21 +40,19 @@ public:
         const Tools::EngineServices* Services;
     };
 
+    // Child paths of one kind of part by resource, for each resource the
+    // resource table gives that part: the label of the amount held
+    // (ResourceKind::HudAmount), the panel of a food (ResourceKind::HudPanel).
+    using PartPaths = std::map<ResourceType, std::string>;
+    static PartPaths DefaultAmountLabels();
+    static PartPaths DefaultFoodPanels();
+
     // Child paths from the view's object.
     struct Settings {
         std::string Hud = "UI";
         std::string LevelText = "UI/LevelLabel";
-        std::string BlockAmount = "UI/Resources/Blocks/Amount";
-        std::string CoinAmount = "UI/Resources/Coins/Amount";
-        std::string CrystalAmount = "UI/Resources/Crystals/Amount";
-        std::string AppleAmount = "UI/Resources/Apples/Amount";
-        std::string OrangeAmount = "UI/Resources/Oranges/Amount";
-        std::string BerryAmount = "UI/Resources/Berries/Amount";
-        std::string PumpkinAmount = "UI/Resources/Pumpkins/Amount";
-        std::string ApplePanel = "UI/Resources/Apples";
-        std::string OrangePanel = "UI/Resources/Oranges";
-        std::string BerryPanel = "UI/Resources/Berries";
-        std::string PumpkinPanel = "UI/Resources/Pumpkins";
+        PartPaths AmountLabels = DefaultAmountLabels();
+        PartPaths FoodPanels = DefaultFoodPanels();
     };
 
     explicit LevelHudView(Settings settings) : _settings(std::move(settings)) {}
@@ -77,14 +76,11 @@ private:
     Ctx _ctx{};
     bool _found = false;
     Engine::ObjectHandle _hud, _levelText;
-    Engine::ObjectHandle _blockAmount, _coinAmount, _crystalAmount;
-    Engine::ObjectHandle _appleAmount, _orangeAmount, _berryAmount, _pumpkinAmount;
-    Engine::ObjectHandle _applePanel, _orangePanel, _berryPanel, _pumpkinPanel;
+    std::map<ResourceType, Engine::ObjectHandle> _amountLabels, _foodPanels;
 };
 
-// "LevelHudView" with parameters hud, levelText, blockAmount, coinAmount,
-// crystalAmount, appleAmount, orangeAmount, berryAmount, pumpkinAmount,
-// applePanel, orangePanel, berryPanel, pumpkinPanel (child paths).
+// "LevelHudView" with parameters hud, levelText and the HUD parts the
+// resource table names ("coinAmount", "applePanel"), all child paths.
 void RegisterLevelHudView(Engine::ComponentRegistry& registry);
 
 }  // namespace Tidewren

@@ -1,6 +1,9 @@
 #include "ui/LoadingScreenView.h"
 
+#include "ui/ChildPathParameters.h"
+
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ParameterReader.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 
@@ -53,19 +56,12 @@ bool LoadingScreenView::IsShown() const {
 namespace {
 
 LoadingScreenView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
+    Engine::ParameterReader reader(parameters, NotAChildPath);
     LoadingScreenView::Settings settings;
-    for (const auto& [key, value] : parameters.items()) {
-        if (!value.is_string()) throw Engine::ComponentParameterError(key, "expected a child path");
-        if (key == "screen") {
-            settings.Screen = value.get<std::string>();
-        } else if (key == "hint") {
-            settings.Hint = value.get<std::string>();
-        } else if (key == "goOn") {
-            settings.GoOn = value.get<std::string>();
-        } else {
-            throw Engine::ComponentParameterError(key, "is not a parameter of LoadingScreenView");
-        }
-    }
+    reader.String("screen", settings.Screen);
+    reader.String("hint", settings.Hint);
+    reader.String("goOn", settings.GoOn);
+    reader.RefuseUnknown("LoadingScreenView");
     return settings;
 }
 

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "content/ResourceKinds.h"
 #include "engine/ui/UiLabel.h"
 #include "framework/ReactiveTrigger.h"
 #include "level/LevelPartFixture.h"
@@ -45,6 +48,13 @@ protected:
         return *part;
     }
     std::string Text(const std::string& path) const { return Part(path).GetComponent<Engine::UiLabel>()->Text; }
+    // The parameters of the HUD view in a template.
+    static nlohmann::ordered_json& ViewParameters(nlohmann::ordered_json& hud) {
+        for (auto& component : hud["components"]) {
+            if (component["type"] == "LevelHudView") return component["parameters"];
+        }
+        throw std::runtime_error("no LevelHudView in the template");
+    }
 
     Engine::ReactiveDictionary<ResourceType, std::int32_t> Amounts;
     Tidewren::Tools::ReactiveTrigger OnLevelLoaded;
@@ -209,6 +219,47 @@ TEST_F(LevelHudTest, DisposingRemovesTheHudAndItsListeners) {
     OnLevelLoaded.Invoke();
     OnPlayerApproachedShip.Invoke();
     EXPECT_EQ(Assets->LiveHandles(), 0u);
+}
+
+// The resource table's parts are where the shipped HUD puts them, under the
+// same parameter names; the HUD takes no other parameters but its own two.
+TEST_F(LevelHudTest, TheShippedTemplateNamesEachPartOfTheResourceTable) {
+    auto hud = nlohmann::ordered_json::parse(Testing::ShippedFile("ui/hud.json"));
+    const nlohmann::ordered_json& parameters = ViewParameters(hud);
+    std::size_t parts = 0;
+    for (const Tidewren::ResourceKind& kind : Tidewren::ResourceKinds) {
+        for (const Tidewren::HudPart& part : {kind.HudAmount, kind.HudPanel}) {
+            if (!part.Exists()) continue;
+            ++parts;
+            const std::string name(part.Parameter);
+            ASSERT_TRUE(parameters.contains(name)) << name;
+            EXPECT_EQ(parameters[name], std::string(part.DefaultPath)) << name;
+        }
+    }
+    EXPECT_TRUE(parameters.contains("hud"));
+    EXPECT_TRUE(parameters.contains("levelText"));
+    EXPECT_EQ(parameters.size(), parts + 2);
+}
+
+TEST_F(LevelHudTest, EachPartIsWhereTheTemplateSays) {
+    // Coins and crystals trade labels, apples and oranges panels.
+    auto hud = nlohmann::ordered_json::parse(Testing::ShippedFile("ui/hud.json"));
+    nlohmann::ordered_json& parameters = ViewParameters(hud);
+    parameters["coinAmount"] = "UI/Resources/Crystals/Amount";
+    parameters["crystalAmount"] = "UI/Resources/Coins/Amount";
+    parameters["applePanel"] = "UI/Resources/Oranges";
+    parameters["orangePanel"] = "UI/Resources/Apples";
+    Assets->AddFile("ui/moved-hud.json", hud.dump());
+    Content.LevelHudPrefabRef.Path = "ui/moved-hud.json";
+    Build();
+    OnLevelLoaded.Invoke();
+    Amounts.Set(ResourceType::Coin, 5);
+    Amounts.Set(ResourceType::Crystal, 7);
+    Amounts.Set(ResourceType::Apple, 2);
+    EXPECT_EQ(Text("UI/Resources/Crystals/Amount"), "5");
+    EXPECT_EQ(Text("UI/Resources/Coins/Amount"), "7");
+    EXPECT_TRUE(Part("UI/Resources/Oranges").IsActiveInHierarchy()) << "the apples' panel";
+    EXPECT_FALSE(Part("UI/Resources/Apples").IsActiveInHierarchy()) << "the oranges' panel: none held";
 }
 
 }  // namespace

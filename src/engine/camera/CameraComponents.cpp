@@ -12,17 +12,18 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 CameraLens ReadLens(const Json& parameters) {
-    const ParameterReader read(parameters, {"fieldOfView", "near", "far"});
+    ParameterReader read(parameters);
     CameraLens lens;
     read.NumberIn("fieldOfView", 1.0f, 179.0f, lens.FieldOfViewDegrees);
     read.PositiveNumber("near", lens.Near);
     read.PositiveNumber("far", lens.Far);
+    read.RefuseUnknown();
     if (!(lens.Far > lens.Near)) throw ComponentParameterError("far", "expected more than near");
     return lens;
 }
 
 FollowCameraSettings ReadFollowCamera(const Json& parameters) {
-    const ParameterReader read(parameters, {"offset", "distance", "angle", "lookOffset", "damping", "lookDamping"});
+    ParameterReader read(parameters);
     FollowCameraSettings settings;
     const bool byAngle = read.Has("distance") || read.Has("angle");
     if (byAngle && read.Has("offset")) {
@@ -42,6 +43,7 @@ FollowCameraSettings ReadFollowCamera(const Json& parameters) {
     read.Vector3("lookOffset", settings.LookOffset);
     read.NonNegativeNumber("damping", settings.Damping);
     read.NonNegativeNumber("lookDamping", settings.LookDamping);
+    read.RefuseUnknown();
     return settings;
 }
 

@@ -19,20 +19,22 @@ struct LabelParameters {
 };
 
 LabelParameters ReadLabel(const Json& parameters) {
-    const ParameterReader read(parameters, {"text", "pixelHeight", "color", "offset", "alpha"});
+    ParameterReader read(parameters);
     LabelParameters label;
     read.String("text", label.Text);
     read.PositiveNumber("pixelHeight", label.PixelHeight);
     read.Color("color", label.Color);
     read.Vector3("offset", label.Offset);
     read.NumberIn("alpha", 0.0f, 1.0f, label.Alpha);
+    read.RefuseUnknown();
     return label;
 }
 
 float ReadOpacity(const Json& parameters) {
-    const ParameterReader read(parameters, {"alpha"});
+    ParameterReader read(parameters);
     float alpha = 1.0f;
     read.NumberIn("alpha", 0.0f, 1.0f, alpha);
+    read.RefuseUnknown();
     return alpha;
 }
 

@@ -1,12 +1,12 @@
 #include "engine/ui/ParameterReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace Engine {
-
 
 std::optional<glm::vec4> ParseColorText(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
@@ -21,78 +21,82 @@ std::optional<glm::vec4> ParseColorText(std::string_view text) {
     return color;
 }
 
-ParameterReader::ParameterReader(const nlohmann::ordered_json& parameters,
-                                 std::initializer_list<std::string_view> known)
-    : _parameters(parameters) {
+ParameterReader::ParameterReader(const nlohmann::ordered_json& parameters, std::string_view badValueWords)
+    : _parameters(parameters), _badValueWords(badValueWords) {
     if (!parameters.is_object()) throw ComponentParameterError("", "expected an object of parameters");
-    for (const auto& [key, value] : parameters.items()) {
-        bool found = false;
-        for (std::string_view name : known) found = found || name == key;
-        if (!found) throw ComponentParameterError(key, "unknown parameter");
+}
+
+void ParameterReader::RefuseUnknown(std::string_view componentName) const {
+    for (const auto& [key, value] : _parameters.items()) {
+        if (std::find(_asked.begin(), _asked.end(), key) != _asked.end()) continue;
+        throw ComponentParameterError(key, componentName.empty()
+                                               ? std::string("unknown parameter")
+                                               : "is not a parameter of " + std::string(componentName));
     }
 }
 
-const nlohmann::ordered_json* ParameterReader::Find(std::string_view name) const {
+void ParameterReader::Refuse(std::string_view name, const std::string& words) const {
+    throw ComponentParameterError(std::string(name), _badValueWords.empty() ? words : std::string(_badValueWords));
+}
+
+const nlohmann::ordered_json* ParameterReader::Find(std::string_view name) {
+    _asked.push_back(name);
     const auto it = _parameters.find(name);
     return it == _parameters.end() ? nullptr : &*it;
 }
 
-bool ParameterReader::Has(std::string_view name) const { return Find(name) != nullptr; }
+bool ParameterReader::Has(std::string_view name) { return Find(name) != nullptr; }
 
 float ParameterReader::ReadNumber(std::string_view name, const nlohmann::ordered_json& value) const {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        throw ComponentParameterError(std::string(name), "expected a number");
-    }
+    if (!value.is_number() || !std::isfinite(value.get<double>())) Refuse(name, "expected a number");
     return value.get<float>();
 }
 
-void ParameterReader::Number(std::string_view name, float& value) const {
+void ParameterReader::Number(std::string_view name, float& value) {
     if (const auto* found = Find(name)) value = ReadNumber(name, *found);
 }
 
-void ParameterReader::PositiveNumber(std::string_view name, float& value) const {
+void ParameterReader::PositiveNumber(std::string_view name, float& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
     const float read = ReadNumber(name, *found);
-    if (!(read > 0.0f)) throw ComponentParameterError(std::string(name), "expected a positive number");
+    if (!(read > 0.0f)) Refuse(name, "expected a positive number");
     value = read;
 }
 
-void ParameterReader::NonNegativeNumber(std::string_view name, float& value) const {
+void ParameterReader::NonNegativeNumber(std::string_view name, float& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
     const float read = ReadNumber(name, *found);
-    if (read < 0.0f) throw ComponentParameterError(std::string(name), "expected a number of at least 0");
+    if (read < 0.0f) Refuse(name, "expected a number of at least 0");
     value = read;
 }
 
-void ParameterReader::NumberIn(std::string_view name, float min, float max, float& value) const {
+void ParameterReader::NumberIn(std::string_view name, float min, float max, float& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
     const float read = ReadNumber(name, *found);
     if (read < min || read > max) {
-        throw ComponentParameterError(std::string(name),
-                                      "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+        Refuse(name, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
     }
     value = read;
 }
 
-void ParameterReader::Bool(std::string_view name, bool& value) const {
+void ParameterReader::Bool(std::string_view name, bool& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
-    if (!found->is_boolean()) throw ComponentParameterError(std::string(name), "expected true or false");
+    if (!found->is_boolean()) Refuse(name, "expected true or false");
     value = found->get<bool>();
 }
 
-void ParameterReader::String(std::string_view name, std::string& value) const {
+void ParameterReader::String(std::string_view name, std::string& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
-    if (!found->is_string()) throw ComponentParameterError(std::string(name), "expected a string");
+    if (!found->is_string()) Refuse(name, "expected a string");
     value = found->get<std::string>();
 }
 
-void ParameterReader::Choice(std::string_view name, std::initializer_list<std::string_view> choices,
-                             int& index) const {
+void ParameterReader::Choice(std::string_view name, std::initializer_list<std::string_view> choices, int& index) {
     const auto* found = Find(name);
     if (found == nullptr) return;
     std::string list;
@@ -105,39 +109,45 @@ void ParameterReader::Choice(std::string_view name, std::initializer_list<std::s
         list += (list.empty() ? "" : ", ") + std::string(choice);
         ++i;
     }
-    throw ComponentParameterError(std::string(name), "expected one of " + list);
+    Refuse(name, "expected one of " + list);
 }
 
-void ParameterReader::Vector2(std::string_view name, glm::vec2& value) const {
+void ParameterReader::Vector2(std::string_view name, glm::vec2& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
-    if (!found->is_array() || found->size() != 2) throw ComponentParameterError(std::string(name), "expected [x, y]");
+    if (!found->is_array() || found->size() != 2) Refuse(name, "expected [x, y]");
     value = {ReadNumber(name, (*found)[0]), ReadNumber(name, (*found)[1])};
 }
 
-void ParameterReader::UnitVector2(std::string_view name, glm::vec2& value) const {
+void ParameterReader::UnitVector2(std::string_view name, glm::vec2& value) {
     glm::vec2 read = value;
     Vector2(name, read);
     if (read.x < 0.0f || read.x > 1.0f || read.y < 0.0f || read.y > 1.0f) {
-        throw ComponentParameterError(std::string(name), "expected [x, y] with both from 0 to 1");
+        Refuse(name, "expected [x, y] with both from 0 to 1");
     }
     value = read;
 }
 
-void ParameterReader::Vector3(std::string_view name, glm::vec3& value) const {
+void ParameterReader::Vector3(std::string_view name, glm::vec3& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
-    if (!found->is_array() || found->size() != 3) {
-        throw ComponentParameterError(std::string(name), "expected [x, y, z]");
-    }
+    if (!found->is_array() || found->size() != 3) Refuse(name, "expected [x, y, z]");
     value = {ReadNumber(name, (*found)[0]), ReadNumber(name, (*found)[1]), ReadNumber(name, (*found)[2])};
 }
 
-void ParameterReader::Color(std::string_view name, glm::vec4& value) const {
+void ParameterReader::Color(std::string_view name, glm::vec4& value) {
     const auto* found = Find(name);
     if (found == nullptr) return;
     const auto parsed = found->is_string() ? ParseColorText(found->get<std::string>()) : std::nullopt;
-    if (!parsed) throw ComponentParameterError(std::string(name), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!parsed) Refuse(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    value = *parsed;
+}
+
+void ParameterReader::Ease(std::string_view name, Engine::Ease& value) {
+    const auto* found = Find(name);
+    if (found == nullptr) return;
+    const auto parsed = found->is_string() ? ParseEase(found->get<std::string>()) : std::nullopt;
+    if (!parsed) Refuse(name, "expected a curve such as \"OutQuad\"");
     value = *parsed;
 }
 

@@ -21,7 +21,7 @@ struct RectParameters {
 };
 
 RectParameters ReadRect(const Json& parameters) {
-    const ParameterReader read(parameters, {"anchor", "anchorMin", "anchorMax", "pivot", "size"});
+    ParameterReader read(parameters);
     RectParameters rect;
     if (read.Has("anchor")) {
         if (read.Has("anchorMin") || read.Has("anchorMax")) {
@@ -37,6 +37,7 @@ RectParameters ReadRect(const Json& parameters) {
     }
     read.Vector2("pivot", rect.Pivot);
     read.Vector2("size", rect.Size);
+    read.RefuseUnknown();
     return rect;
 }
 
@@ -46,10 +47,11 @@ struct PanelParameters {
 };
 
 PanelParameters ReadPanel(const Json& parameters) {
-    const ParameterReader read(parameters, {"color", "radius"});
+    ParameterReader read(parameters);
     PanelParameters panel;
     read.Color("color", panel.Color);
     read.NonNegativeNumber("radius", panel.Radius);
+    read.RefuseUnknown();
     return panel;
 }
 
@@ -61,13 +63,14 @@ struct LabelParameters {
 };
 
 LabelParameters ReadLabel(const Json& parameters) {
-    const ParameterReader read(parameters, {"text", "fontSize", "color", "align"});
+    ParameterReader read(parameters);
     LabelParameters label;
     read.String("text", label.Text);
     read.PositiveNumber("fontSize", label.FontSize);
     read.Color("color", label.Color);
     int align = 1;
     read.Choice("align", {"left", "center", "right"}, align);
+    read.RefuseUnknown();
     label.Align = align == 0 ? TextAlign::Left : align == 2 ? TextAlign::Right : TextAlign::Center;
     return label;
 }
@@ -79,27 +82,28 @@ struct ImageParameters {
 };
 
 ImageParameters ReadImage(const Json& parameters) {
-    const ParameterReader read(parameters, {"sprite", "color", "nativeSize"});
+    ParameterReader read(parameters);
     ImageParameters image;
     read.String("sprite", image.Sprite);
     read.Color("color", image.Color);
     read.Bool("nativeSize", image.NativeSize);
+    read.RefuseUnknown();
     if (image.NativeSize && image.Sprite.empty()) throw ComponentParameterError("nativeSize", "needs a sprite");
     return image;
 }
 
 bool ReadButton(const Json& parameters) {
-    const ParameterReader read(parameters, {"interactable"});
+    ParameterReader read(parameters);
     bool interactable = true;
     read.Bool("interactable", interactable);
+    read.RefuseUnknown();
     return interactable;
 }
 
-void ReadNothing(const Json& parameters) { const ParameterReader read(parameters, {}); }
+void ReadNothing(const Json& parameters) { ParameterReader(parameters).RefuseUnknown(); }
 
 JoystickSettings ReadJoystick(const Json& parameters) {
-    const ParameterReader read(parameters, {"range", "deadZone", "axes", "baseSize", "knobSize", "baseColor",
-                                            "knobColor", "keys"});
+    ParameterReader read(parameters);
     JoystickSettings settings;
     read.PositiveNumber("range", settings.Range);
     read.NumberIn("deadZone", 0.0f, 1.0f, settings.DeadZone);
@@ -111,13 +115,15 @@ JoystickSettings ReadJoystick(const Json& parameters) {
     read.Color("baseColor", settings.BaseColor);
     read.Color("knobColor", settings.KnobColor);
     read.Bool("keys", settings.Keys);
+    read.RefuseUnknown();
     return settings;
 }
 
 glm::vec3 ReadFollow(const Json& parameters) {
-    const ParameterReader read(parameters, {"offset"});
+    ParameterReader read(parameters);
     glm::vec3 offset(0.0f);
     read.Vector3("offset", offset);
+    read.RefuseUnknown();
     return offset;
 }
 

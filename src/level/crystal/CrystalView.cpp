@@ -68,10 +68,11 @@ Engine::Collider* CrystalView::FindCollider() {
 
 void RegisterCrystalView(Engine::ComponentRegistry& registry) {
     const auto read = [](const nlohmann::ordered_json& parameters) {
-        const Engine::ParameterReader reader(parameters, {"pickupEffect", "collider"});
+        Engine::ParameterReader reader(parameters);
         CrystalView::Settings settings;
         reader.String("pickupEffect", settings.OnPickedUpVFX);
         reader.String("collider", settings.Collider);
+        reader.RefuseUnknown();
         return settings;
     };
     registry.Register(

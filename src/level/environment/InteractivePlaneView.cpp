@@ -1,6 +1,7 @@
 #include "level/environment/InteractivePlaneView.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ParameterReader.h"
 #include "content/IPlayer.h"
 
 namespace Tidewren {
@@ -34,23 +35,13 @@ void InteractivePlaneView::TweenPlaneScale(const glm::vec3& scale) {
 namespace {
 
 InteractivePlaneView::Settings ReadSettings(const nlohmann::ordered_json& parameters) {
+    Engine::ParameterReader reader(parameters, "has a value it cannot take");
     InteractivePlaneView::Settings settings;
-    for (const auto& [key, value] : parameters.items()) {
-        if (key == "planeView" && value.is_string()) {
-            settings.PlaneView = value.get<std::string>();
-        } else if (key == "increaseKoef" && value.is_number() && value.get<float>() > 0.0f) {
-            settings.IncreaseKoef = value.get<float>();
-        } else if (key == "increasingTime" && value.is_number() && value.get<float>() > 0.0f) {
-            settings.IncreasingTime = value.get<float>();
-        } else if (key == "ease" && value.is_string() && Engine::ParseEase(value.get<std::string>())) {
-            settings.Ease = *Engine::ParseEase(value.get<std::string>());
-        } else {
-            throw Engine::ComponentParameterError(key, key == "planeView" || key == "increaseKoef" ||
-                                                               key == "increasingTime" || key == "ease"
-                                                           ? "has a value it cannot take"
-                                                           : "is not a parameter of InteractivePlane");
-        }
-    }
+    reader.String("planeView", settings.PlaneView);
+    reader.PositiveNumber("increaseKoef", settings.IncreaseKoef);
+    reader.PositiveNumber("increasingTime", settings.IncreasingTime);
+    reader.Ease("ease", settings.Ease);
+    reader.RefuseUnknown("InteractivePlane");
     return settings;
 }
 

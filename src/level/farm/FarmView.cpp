@@ -189,10 +189,7 @@ void FarmView::SetLabel(const Engine::ObjectHandle& part, std::int32_t value) {
 
 void RegisterFarmView(Engine::ComponentRegistry& registry) {
     const auto read = [](const nlohmann::ordered_json& parameters) {
-        const Engine::ParameterReader reader(
-            parameters, {"foundationView", "builtView", "animalsView", "animalsAmountText", "blocksLeftText",
-                         "foodIcon", "crystalAreaXmin", "crystalAreaXmax", "crystalAreaY", "areaCenterX",
-                         "areaCenterZ", "areaWidthX", "areaLengthZ"});
+        Engine::ParameterReader reader(parameters);
         FarmView::Settings settings;
         reader.String("foundationView", settings.FoundationView);
         reader.String("builtView", settings.BuiltView);
@@ -207,6 +204,7 @@ void RegisterFarmView(Engine::ComponentRegistry& registry) {
         reader.Number("areaCenterZ", settings.AreaCenterZ);
         reader.NonNegativeNumber("areaWidthX", settings.AreaWidthX);
         reader.NonNegativeNumber("areaLengthZ", settings.AreaLengthZ);
+        reader.RefuseUnknown();
         if (settings.CrystalAreaXmax < settings.CrystalAreaXmin) {
             throw Engine::ComponentParameterError("crystalAreaXmax", "must not be below crystalAreaXmin");
         }

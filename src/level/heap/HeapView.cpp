@@ -28,9 +28,10 @@ void HeapView::CreateAnimalModel(Engine::SceneObject& composition, const Engine:
 
 void RegisterHeapView(Engine::ComponentRegistry& registry) {
     const auto read = [](const nlohmann::ordered_json& parameters) {
-        const Engine::ParameterReader reader(parameters, {"animalPosition"});
+        Engine::ParameterReader reader(parameters);
         HeapView::Settings settings;
         reader.String("animalPosition", settings.AnimalPosition);
+        reader.RefuseUnknown();
         return settings;
     };
     registry.Register(

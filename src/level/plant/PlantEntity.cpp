@@ -14,14 +14,8 @@ namespace Tidewren {
 PlantEntity::PlantEntity(Ctx ctx) : _ctx(std::move(ctx)), _links(*this) {}
 
 const AssetRef& PlantEntity::PlantRefByResourceType(const PlantsContent& plants, ResourceType resourceType) {
-    switch (resourceType) {
-        case ResourceType::Apple: return plants.ApplePlant;
-        case ResourceType::Orange: return plants.OrangePlant;
-        case ResourceType::Berry: return plants.BerryPlant;
-        case ResourceType::Pumpkin: return plants.PumpkinPlant;
-        default:
-            throw ContentRecordRefused("a plant bears food, not \"" + std::string(ResourceTypeName(resourceType)) + "\"");
-    }
+    if (const AssetRef* plant = plants.PlantByFoodType(resourceType)) return *plant;
+    throw ContentRecordRefused("a plant bears food, not \"" + std::string(ResourceTypeName(resourceType)) + "\"");
 }
 
 Engine::Task<void> PlantEntity::InitializeAsync() {

@@ -39,9 +39,10 @@ void ShipTrigger::OnTriggerEnter(Engine::SceneObject& other) {
 
 void RegisterShipViews(Engine::ComponentRegistry& registry) {
     const auto read = [](const nlohmann::ordered_json& parameters) {
-        const Engine::ParameterReader reader(parameters, {"view"});
+        Engine::ParameterReader reader(parameters);
         ShipView::Settings settings;
         reader.String("view", settings.View);
+        reader.RefuseUnknown();
         return settings;
     };
     registry.Register(

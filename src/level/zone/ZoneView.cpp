@@ -73,14 +73,14 @@ void ZoneView::PlayStartAnim() { Object().SetActive(true); }
 
 void RegisterZoneView(Engine::ComponentRegistry& registry) {
     const auto read = [](const nlohmann::ordered_json& parameters) {
-        const Engine::ParameterReader reader(
-            parameters, {"unlockedView", "lockedView", "lockingCollider", "coinsReceiver", "coinsText"});
+        Engine::ParameterReader reader(parameters);
         ZoneView::Settings settings;
         reader.String("unlockedView", settings.UnlockedView);
         reader.String("lockedView", settings.LockedView);
         reader.String("lockingCollider", settings.LockingCollider);
         reader.String("coinsReceiver", settings.CoinsReceiver);
         reader.String("coinsText", settings.CoinsToUnlockText);
+        reader.RefuseUnknown();
         return settings;
     };
     registry.Register(
