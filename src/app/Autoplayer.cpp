@@ -81,6 +81,16 @@ void Autoplayer::Steer() {
         _goalKey.clear();
         MarkProgress();
     }
+    // A chest it walked into pauses the level: it takes the coins without a
+    // video, so a run never waits on one. Carts and cages only offer.
+    if (level->LevelStateValue() == Tidewren::LevelState::LevelPaused) {
+        const Tidewren::ChestPopupEntity* popup = level->ChestPopup();
+        if (popup != nullptr && popup->View() != nullptr && popup->View()->IsShown()) {
+            routes.ClickButton(_session.Ui(), RefuseChestButton);
+        }
+        Watch("refusing a chest's video");
+        return;
+    }
     if (level->LevelStateValue() == Tidewren::LevelState::LevelCompleted) {
         routes.ClickButton(_session.Ui(), NextLevelButton);
         Watch("waiting for the next level");

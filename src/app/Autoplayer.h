@@ -40,6 +40,7 @@ class Autoplayer {
 public:
     static constexpr double StallSeconds = 30.0;
     static constexpr const char* NextLevelButton = "NextLevelButton";
+    static constexpr const char* RefuseChestButton = "RefuseButton";
 
     Autoplayer(GameSession& session, Engine::ILog& log);
     ~Autoplayer();

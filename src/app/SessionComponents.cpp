@@ -16,6 +16,9 @@
 #include "level/plant/PlantView.h"
 #include "level/player/PlayerSwamperView.h"
 #include "level/ship/ShipView.h"
+#include "level/rewarded/ChestPopupView.h"
+#include "level/rewarded/RewardedItemView.h"
+#include "level/rewarded/RewardedWorldSpacePopupView.h"
 #include "level/trader/TraderView.h"
 #include "level/zone/ZoneView.h"
 #include "level/player/PlayerView.h"
@@ -50,6 +53,9 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterHeapView(registry);
     Tidewren::RegisterPlantView(registry);
     Tidewren::RegisterGrassView(registry);
+    Tidewren::RegisterRewardedItemView(registry);
+    Tidewren::RegisterChestPopupView(registry);
+    Tidewren::RegisterRewardedWorldSpacePopupView(registry);
 }
 
 }  // namespace Heapfield

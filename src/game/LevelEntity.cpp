@@ -84,6 +84,8 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await _ship->InitializeAsync();
         _levelCompleteScreen = CreateLevelCompleteScreen();
         co_await _levelCompleteScreen->InitializeAsync();
+        _chestPopup = CreateChestPopup();
+        co_await _chestPopup->InitializeAsync();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -153,6 +155,17 @@ LevelCompleteScreenEntity* LevelEntity::CreateLevelCompleteScreen() {
                                        .Content = _ctx.Content,
                                        .LevelIndex = _ctx.LevelIndex,
                                        .Services = _ctx.Services});
+}
+
+ChestPopupEntity* LevelEntity::CreateChestPopup() {
+    return AddForDisposal<ChestPopupEntity>(ChestPopupEntity::Ctx{.OnShowChestPopup = _onShowChestPopup,
+                                                                  .OnHideChestPopup = _onHideChestPopup,
+                                                                  .CallRewardedAd = _callRewardedAd,
+                                                                  .OnRewardRefused = _onRewardRefused,
+                                                                  .CallRewardedPopup = _callRewardedPopup,
+                                                                  .OnRewardedAdHidden = _onRewardedHidden,
+                                                                  .Content = _ctx.Content,
+                                                                  .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

@@ -34,6 +34,7 @@
 #include "level/player/PlayerEntity.h"
 #include "level/ship/ShipEntity.h"
 #include "level/crystal/CrystalSpawner.h"
+#include "level/rewarded/ChestPopupEntity.h"
 #include "level/zone/ZoneEntity.h"
 #include "ui/LevelCompleteScreenEntity.h"
 #include "ui/LevelHudEntity.h"
@@ -86,6 +87,12 @@ public:
     ShipEntity* Ship() const { return _ship; }
     LevelHudEntity* Hud() const { return _hud; }
     LevelCompleteScreenEntity* LevelCompleteScreen() const { return _levelCompleteScreen; }
+    ChestPopupEntity* ChestPopup() const { return _chestPopup; }
+    // The level's rewarded-video bus, for the ads that come with it and for
+    // tests that stand in for them.
+    Tools::ReactiveEvent<IRewardedTrigger*>& CallRewardedAd() { return *_callRewardedAd; }
+    Tools::ReactiveEvent<IRewardedTrigger*>& OnRewardedAdWatched() { return *_onRewardedAdWatched; }
+    Tools::ReactiveTrigger& OnRewardedHidden() { return *_onRewardedHidden; }
     const std::vector<ZoneEntity*>& Zones() const { return _zones; }
     const CrystalSpawner* Crystals() const { return _crystals; }
     bool IsBuilt() const { return _built; }
@@ -100,6 +107,7 @@ private:
     PlayerEntity* CreatePlayer();
     ShipEntity* CreateShip();
     LevelCompleteScreenEntity* CreateLevelCompleteScreen();
+    ChestPopupEntity* CreateChestPopup();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -134,6 +142,7 @@ private:
     PlayerEntity* _player = nullptr;
     ShipEntity* _ship = nullptr;
     LevelCompleteScreenEntity* _levelCompleteScreen = nullptr;
+    ChestPopupEntity* _chestPopup = nullptr;
     bool _built = false;
 };
 

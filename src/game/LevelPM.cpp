@@ -6,8 +6,15 @@ namespace Tidewren {
 
 LevelPM::LevelPM(Ctx ctx) : _ctx(ctx) {
     SetLevelState(LevelState::LevelInProcess);
-    AddForDisposal(_ctx.OnShowChestPopup->Subscribe([this] { SetLevelState(LevelState::LevelPaused); }));
-    AddForDisposal(_ctx.OnHideChestPopup->Subscribe([this] { SetLevelState(LevelState::LevelInProcess); }));
+    // A popup pauses only a level in play, and its closing resumes only a
+    // paused one: a video closing after the ship never reopens a finished
+    // level.
+    AddForDisposal(_ctx.OnShowChestPopup->Subscribe([this] {
+        if (_ctx.LevelState->Value() == LevelState::LevelInProcess) SetLevelState(LevelState::LevelPaused);
+    }));
+    AddForDisposal(_ctx.OnHideChestPopup->Subscribe([this] {
+        if (_ctx.LevelState->Value() == LevelState::LevelPaused) SetLevelState(LevelState::LevelInProcess);
+    }));
     AddForDisposal(_ctx.OnPlayerApproachedShip->Subscribe([this] { SetLevelState(LevelState::LevelCompleted); }));
     AddForDisposal(_ctx.OnNextLevelButtonClicked->Subscribe([this] { OnNextLevelButtonClicked(); }));
     const std::int32_t count = _ctx.LevelCount->Value();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/ContentProvider.h"
+#include "content/ResourceTypeNames.h"
+#include "content/ResourceTypeParser.h"
 #include "content/ZoneSaveData.h"
 #include "level/zone/InitializeOrLeaveOut.h"
 
@@ -74,6 +76,68 @@ Engine::Task<void> ZoneEntity::InitializeAsync() {
     for (const FarmConfigData& farm : _ctx.ZoneConfigData->FarmDatas) co_await CreateFarmAsync(farm);
     for (const PlantConfigData& plant : _ctx.ZoneConfigData->PlantsDatas) co_await CreatePlantAsync(plant);
     for (const TraderConfigData& trader : _ctx.ZoneConfigData->TraderDatas) co_await CreateTraderAsync(trader);
+    co_await CreateRewardedItemsAsync();
+}
+
+// Chests, then food carts, then zoo cages. A record of any other resource
+// makes no object; the content check warns of it too.
+Engine::Task<void> ZoneEntity::CreateRewardedItemsAsync() {
+    const auto& records = _ctx.ZoneConfigData->RewardedItemsDatas;
+    for (const RewardedItemConfigData& record : records) {
+        if (record.ResourceType == ResourceType::Coin) co_await CreateChestAsync(record);
+    }
+    for (const RewardedItemConfigData& record : records) {
+        if (ResourceTypeParser::IsFoodResource(record.ResourceType)) co_await CreateFoodCartAsync(record);
+    }
+    for (const RewardedItemConfigData& record : records) {
+        if (ResourceTypeParser::IsAnimalResource(record.ResourceType)) co_await CreateZooCageAsync(record);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ResourceType type = records[i].ResourceType;
+        if (type == ResourceType::Coin || ResourceTypeParser::IsFoodResource(type) ||
+            ResourceTypeParser::IsAnimalResource(type)) {
+            continue;
+        }
+        _ctx.Services->Log->Warning("zone " + std::to_string(_ctx.ZoneConfigData->InstanceID) +
+                                    ": rewarded item " + std::to_string(i) + " hands out \"" +
+                                    std::string(ResourceTypeName(type)) + "\", which no item gives; it makes nothing");
+    }
+}
+
+Engine::Task<void> ZoneEntity::CreateChestAsync(const RewardedItemConfigData& record) {
+    auto* chest = AddForDisposal<ChestEntity>(ChestEntity::Ctx{.OnRewardedAdWatched = _ctx.OnRewardedAdWatched,
+                                                               .OnRewardRefused = _ctx.OnRewardRefused,
+                                                               .OnResourceRewarded = _ctx.OnResourceRewarded,
+                                                               .Content = _ctx.Content,
+                                                               .CallRewardedPopup = _ctx.CallRewardedPopup,
+                                                               .RewardedConfigData = &record,
+                                                               .ParentTransform =
+                                                                   &_view.Get()->UnlockedViewTransform(),
+                                                               .Services = _ctx.Services});
+    co_await chest->InitializeAsync();
+    _chests.push_back(chest);
+}
+
+RewardedOfferItemEntity::Ctx ZoneEntity::OfferItemCtx(const RewardedItemConfigData& record) const {
+    return {.OnRewardedAdWatched = _ctx.OnRewardedAdWatched,
+            .OnResourceRewarded = _ctx.OnResourceRewarded,
+            .CallRewardedAd = _ctx.CallRewardedAd,
+            .Content = _ctx.Content,
+            .ConfigData = &record,
+            .ParentTransform = &_view.Get()->UnlockedViewTransform(),
+            .Services = _ctx.Services};
+}
+
+Engine::Task<void> ZoneEntity::CreateFoodCartAsync(const RewardedItemConfigData& record) {
+    auto* cart = AddForDisposal<FoodCartEntity>(OfferItemCtx(record));
+    co_await cart->InitializeAsync();
+    _offerItems.push_back(cart);
+}
+
+Engine::Task<void> ZoneEntity::CreateZooCageAsync(const RewardedItemConfigData& record) {
+    auto* cage = AddForDisposal<ZooCageEntity>(OfferItemCtx(record));
+    co_await cage->InitializeAsync();
+    _offerItems.push_back(cage);
 }
 
 Engine::Task<bool> ZoneEntity::InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id) {

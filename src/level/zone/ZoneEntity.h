@@ -29,6 +29,9 @@
 #include "level/farm/FarmEntity.h"
 #include "level/heap/HeapEntity.h"
 #include "level/plant/PlantEntity.h"
+#include "level/rewarded/ChestEntity.h"
+#include "level/rewarded/FoodCartEntity.h"
+#include "level/rewarded/ZooCageEntity.h"
 #include "level/trader/TraderEntity.h"
 #include "level/zone/ZoneLockedStateEntity.h"
 #include "level/zone/ZonePM.h"
@@ -98,6 +101,8 @@ public:
     const std::vector<FarmEntity*>& Farms() const { return _farms; }
     const std::vector<PlantEntity*>& Plants() const { return _plants; }
     const std::vector<TraderEntity*>& Traders() const { return _traders; }
+    const std::vector<ChestEntity*>& Chests() const { return _chests; }
+    const std::vector<RewardedOfferItemEntity*>& OfferItems() const { return _offerItems; }
 
 protected:
     void OnDispose() override;
@@ -114,6 +119,11 @@ private:
     Engine::Task<void> CreateFarmAsync(const FarmConfigData& farmConfigData);
     Engine::Task<void> CreatePlantAsync(const PlantConfigData& plantConfigData);
     Engine::Task<void> CreateTraderAsync(const TraderConfigData& traderConfigData);
+    Engine::Task<void> CreateRewardedItemsAsync();
+    Engine::Task<void> CreateChestAsync(const RewardedItemConfigData& record);
+    Engine::Task<void> CreateFoodCartAsync(const RewardedItemConfigData& record);
+    Engine::Task<void> CreateZooCageAsync(const RewardedItemConfigData& record);
+    RewardedOfferItemEntity::Ctx OfferItemCtx(const RewardedItemConfigData& record) const;
     // Runs one content entity's start-up; false (logged) when it refused its
     // record.
     Engine::Task<bool> InitializeContentAsync(IAsyncInitializer& content, const char* kind, std::uint64_t id);
@@ -132,6 +142,9 @@ private:
     std::vector<FarmEntity*> _farms;
     std::vector<PlantEntity*> _plants;
     std::vector<TraderEntity*> _traders;
+    std::vector<ChestEntity*> _chests;
+    // Food carts and zoo cages, in the order they were made.
+    std::vector<RewardedOfferItemEntity*> _offerItems;
     ZoneLockedStateEntity* _zoneLockedState = nullptr;
 };
 
