@@ -3,6 +3,7 @@
 #include "app/WalkabilityCheck.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoading.h"
+#include "content/RewardedItemRules.h"
 #include "content/SwampTimingRules.h"
 
 namespace Heapfield {
@@ -15,6 +16,9 @@ CheckedContent ReadCheckedContent(const std::filesystem::path& contentFolder,
     if (!faults.empty()) throw ContentRefused(std::move(faults));
     CheckedContent checked{.Content = std::move(read.Content), .Warnings = {}};
     for (const auto& warning : Tidewren::CheckSwampTimings(checked.Content, contentFolder, registry)) {
+        checked.Warnings.push_back("warning: " + warning.Line());
+    }
+    for (const auto& warning : Tidewren::CheckRewardedItemKinds(checked.Content)) {
         checked.Warnings.push_back("warning: " + warning.Line());
     }
     return checked;

@@ -15,6 +15,7 @@
 #include "content/ContentReader.h"
 #include "content/FarmRules.h"
 #include "content/LevelGraph.h"
+#include "content/RewardedItemRules.h"
 #include "content/TradeRules.h"
 #include "content/FaultText.h"
 #include "content/ResourceTypeNames.h"
@@ -68,7 +69,7 @@ void CheckInstanceId(std::uint64_t id, const std::string& file, const std::strin
 }
 
 void CheckResourceTypes(const ZoneConfigData& zone, const std::string& file, const std::string& at,
-                        const ContentProvider& content, std::vector<ContentFault>& faults) {
+                        std::vector<ContentFault>& faults) {
     for (std::size_t i = 0; i < zone.HeapDatas.size(); ++i) {
         const ResourceType type = zone.HeapDatas[i].AnimalType;
         if (type != ResourceType::None && !ResourceTypeParser::IsAnimalResource(type)) {
@@ -90,13 +91,6 @@ void CheckResourceTypes(const ZoneConfigData& zone, const std::string& file, con
         const ResourceType type = zone.PlantsDatas[i].FoodType;
         if (!ResourceTypeParser::IsFoodResource(type)) {
             faults.push_back({file, Indexed(at + ".PlantsDatas", i) + ".FoodType", FaultResourceName(type) + " is not a food"});
-        }
-    }
-    for (std::size_t i = 0; i < zone.RewardedItemsDatas.size(); ++i) {
-        const ResourceType type = zone.RewardedItemsDatas[i].ResourceType;
-        if (content.RewardedItems.GetPrefabRefByResourceType(type) == nullptr) {
-            faults.push_back({file, Indexed(at + ".RewardedItemsDatas", i) + ".ResourceType",
-                              "no rewarded item hands out " + FaultResourceName(type)});
         }
     }
 }
@@ -186,12 +180,13 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
             for (std::size_t f = 0; f < zone.FarmDatas.size(); ++f) {
                 CheckInstanceId(zone.FarmDatas[f].InstanceID, file, Indexed(at + ".FarmDatas", f), farmIds, "farm", faults);
             }
-            CheckResourceTypes(zone, file, at, content, faults);
+            CheckResourceTypes(zone, file, at, faults);
         }
         CheckZoneGraph(level, graph, faults);
     }
     for (auto& fault : CheckFarmRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckRewardedItemRecords(content)) faults.push_back(std::move(fault));
     return faults;
 }
 

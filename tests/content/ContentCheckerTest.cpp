@@ -7,6 +7,7 @@
 #include "content/ContentChecker.h"
 #include "content/ContentFolderSupport.h"
 #include "content/ContentLoading.h"
+#include "content/RewardedItemRules.h"
 
 namespace {
 
@@ -150,8 +151,17 @@ TEST(ContentCheckerTest, EachBrokenRuleIsOneLineNamingFileAndField) {
          {"levels/l1.json: zones[0].HeapDatas[1].AnimalType: Block is neither None nor an animal"}},
         {"heap animal a stray number", [&](ContentProvider& c) { zones(c)[0].HeapDatas[0].AnimalType = static_cast<ResourceType>(19); },
          {"levels/l1.json: zones[0].HeapDatas[0].AnimalType: 19 is neither None nor an animal"}},
-        {"rewarded crystals", [&](ContentProvider& c) { zones(c)[1].RewardedItemsDatas[1].ResourceType = ResourceType::Crystal; },
-         {"levels/l1.json: zones[1].RewardedItemsDatas[1].ResourceType: no rewarded item hands out Crystal"}},
+        {"rewarded cooldown shorter than its vanishing", [&](ContentProvider& c) { zones(c)[1].RewardedItemsDatas[0].Cooldown = 3; },
+         {"levels/l1.json: zones[1].RewardedItemsDatas[0].Cooldown: must be at least 4 seconds (the item vanishes 3.2 s after it opens), not 3"}},
+        {"rewarded amounts negative",
+         [&](ContentProvider& c) {
+             zones(c)[1].RewardedItemsDatas[1].RewardedAmount = -1;
+             zones(c)[1].RewardedItemsDatas[0].BaseAmount = -5;
+         },
+         {"levels/l1.json: zones[1].RewardedItemsDatas[0].BaseAmount: must not be negative, not -5",
+          "levels/l1.json: zones[1].RewardedItemsDatas[1].RewardedAmount: must not be negative, not -1"}},
+        {"rewarded crystals make nothing, which is no fault",
+         [&](ContentProvider& c) { zones(c)[1].RewardedItemsDatas[1].ResourceType = ResourceType::Crystal; }, {}},
         {"a level made in code is named by its place",
          [](ContentProvider& c) {
              c.LevelDataChain[1].Reference.clear();
@@ -164,6 +174,18 @@ TEST(ContentCheckerTest, EachBrokenRuleIsOneLineNamingFileAndField) {
         c.Break(content);
         EXPECT_EQ(RecordFaults(content), c.Lines) << c.What;
     }
+}
+
+// An item that makes nothing harms no one: the check warns, the game logs it.
+TEST(ContentCheckerTest, ARewardedItemOfAKindThatMakesNothingIsAWarning) {
+    ContentProvider content = GoodCatalog();
+    EXPECT_TRUE(Tidewren::CheckRewardedItemKinds(content).empty());
+    content.LevelDataChain[0].zones[1].RewardedItemsDatas[1].ResourceType = ResourceType::Block;
+    const auto warnings = Tidewren::CheckRewardedItemKinds(content);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Line(),
+              "levels/l1.json: zones[1].RewardedItemsDatas[1].ResourceType: no rewarded item hands out Block: it makes "
+              "nothing");
 }
 
 TEST(ContentCheckerTest, AnUnlockedZoneNeedsNoPriceAndMayBeLast) {

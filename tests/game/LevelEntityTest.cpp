@@ -8,6 +8,9 @@
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiButton.h"
+#include "level/rewarded/ChestPopupView.h"
+#include "level/rewarded/RewardedWorldSpacePopupView.h"
 #include "game/LevelEntity.h"
 #include "level/LevelPartFixture.h"
 #include "level/player/PlayerResourcesPM.h"
@@ -34,6 +37,21 @@ protected:
     }
     ~LevelEntityTest() override {
         if (Level) Level->Dispose();
+    }
+
+    // Rewarded items added to the first zone before the level is built.
+    void AddRewardedItem(Tidewren::ResourceType type, glm::vec3 at) {
+        Content.LevelDataChain.front().zones.front().RewardedItemsDatas.push_back(
+            {.LocalPosition = at, .RewardedAmount = 20, .BaseAmount = 10, .ResourceType = type, .Cooldown = 60});
+    }
+    void PlacePlayer(const glm::vec3& at) {
+        Level->Player()->View()->Object().SetPosition(at);
+        Loop.RunFrames(3);
+    }
+    static void Click(Engine::SceneObject& root, const std::string& path) {
+        Engine::SceneObject* button = root.Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->GetComponent<Engine::UiButton>()->Click();
     }
 
     void Build() {
@@ -92,6 +110,97 @@ TEST_F(LevelEntityTest, ATradersPaymentsReachThePurseAsTradesInOneBatch) {
     EXPECT_GE(creditedAt.front() - soldAt.front(), Tidewren::PlayerResourcesPM::TradedCreditDelay - 1e-9)
         << "a trade is credited once the batch closes, not the moment it is paid";
     EXPECT_LT(creditedAt.size(), soldAt.size()) << "hand-overs close together are credited together";
+}
+
+TEST_F(LevelEntityTest, AChestMetPausesTheLevelAndItsRefusalPaysTheBaseCoins) {
+    AddRewardedItem(ResourceType::Coin, {4.0f, 0.0f, -4.0f});
+    Build();
+    const auto& chests = Level->Zones().front()->Chests();
+    ASSERT_EQ(chests.size(), 1u);
+    ASSERT_NE(chests.front()->View(), nullptr);
+    ASSERT_NE(Level->ChestPopup()->View(), nullptr);
+    EXPECT_FALSE(Level->ChestPopup()->View()->IsShown());
+    const int coins = Amount(ResourceType::Coin);
+
+    PlacePlayer(chests.front()->View()->Object().Position());
+    EXPECT_TRUE(Level->ChestPopup()->View()->IsShown());
+    EXPECT_EQ(Level->LevelStateValue(), Tidewren::LevelState::LevelPaused);
+
+    Click(Level->ChestPopup()->View()->Object(), "Popup/Window/RefuseButton");
+    const double refusedAt = Loop.Time().TimeSeconds();
+    EXPECT_FALSE(Level->ChestPopup()->View()->IsShown());
+    EXPECT_EQ(Level->LevelStateValue(), Tidewren::LevelState::LevelInProcess);
+    double paidAt = 0.0;
+    for (int frame = 0; frame < 180 && paidAt == 0.0; ++frame) {
+        Loop.RunFrames(1);
+        if (Amount(ResourceType::Coin) != coins) paidAt = Loop.Time().TimeSeconds();
+    }
+    EXPECT_EQ(Amount(ResourceType::Coin), coins + 10) << "the chest's BaseAmount";
+    EXPECT_NEAR(paidAt - refusedAt, Tidewren::RewardedItemPM::RewardAfterOpen, 0.02);
+}
+
+// Each cart has its own offer above it; the level never pauses for one.
+TEST_F(LevelEntityTest, TwoCartsSideBySideEachOfferOnlyThemselves) {
+    AddRewardedItem(ResourceType::Apple, {4.0f, 0.0f, -4.0f});
+    AddRewardedItem(ResourceType::Berry, {8.0f, 0.0f, -4.0f});
+    Build();
+    const auto& carts = Level->Zones().front()->OfferItems();
+    ASSERT_EQ(carts.size(), 2u);
+    for (const auto* cart : carts) {
+        ASSERT_NE(cart->View(), nullptr);
+        ASSERT_NE(cart->Popup()->View(), nullptr);
+        EXPECT_FALSE(cart->Popup()->View()->IsShown());
+    }
+    std::vector<Tidewren::IRewardedTrigger*> asked;
+    auto asking = Level->CallRewardedAd().SubscribeWithSkip(
+        [&asked](Tidewren::IRewardedTrigger* const& item) { asked.push_back(item); });
+
+    PlacePlayer(carts[0]->View()->Object().Position());
+    EXPECT_TRUE(carts[0]->Popup()->View()->IsShown());
+    EXPECT_FALSE(carts[1]->Popup()->View()->IsShown()) << "another cart's offer stays hidden";
+    EXPECT_EQ(Level->LevelStateValue(), Tidewren::LevelState::LevelInProcess);
+
+    Click(carts[0]->Popup()->View()->Object(), "Body/Button");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], carts[0]->PM());
+    EXPECT_EQ(carts[0]->PM()->AdPlacement(), "Food");
+
+    PlacePlayer(carts[1]->View()->Object().Position());
+    EXPECT_FALSE(carts[0]->Popup()->View()->IsShown()) << "walking away hides the offer";
+    EXPECT_TRUE(carts[1]->Popup()->View()->IsShown());
+
+    const int apples = Amount(ResourceType::Apple);
+    Level->OnRewardedAdWatched().Invoke(carts[0]->PM());
+    Loop.Advance(2.6);
+    EXPECT_EQ(Amount(ResourceType::Apple), apples + 20) << "the watched cart pays its RewardedAmount";
+    EXPECT_EQ(Amount(ResourceType::Berry), 0);
+    Level->OnRewardedHidden().Invoke();
+    EXPECT_EQ(Level->LevelStateValue(), Tidewren::LevelState::LevelInProcess);
+}
+
+TEST_F(LevelEntityTest, ACageGivesItsAnimalsToThePurseAndTheTrail) {
+    AddRewardedItem(ResourceType::Cow, {4.0f, 0.0f, -4.0f});
+    Build();
+    const auto& cages = Level->Zones().front()->OfferItems();
+    ASSERT_EQ(cages.size(), 1u);
+    ASSERT_NE(cages[0]->PM(), nullptr);
+    EXPECT_EQ(cages[0]->PM()->AdPlacement(), "Animals");
+    Level->OnRewardedAdWatched().Invoke(cages[0]->PM());
+    Loop.Advance(3.0);
+    EXPECT_EQ(Amount(ResourceType::Cow), 20);
+    EXPECT_GT(Level->Player()->Trail()->AnimalCount(), 0u) << "the cows follow the player";
+}
+
+TEST_F(LevelEntityTest, AnItemWithoutItsTemplateMakesNoPopupAndOffersNothing) {
+    AddRewardedItem(ResourceType::Pumpkin, {4.0f, 0.0f, -4.0f});
+    Content.RewardedItems.PumpkinCartPrefabRef.Path = "templates/rewarded/missing.json";
+    Build();
+    const auto& carts = Level->Zones().front()->OfferItems();
+    ASSERT_EQ(carts.size(), 1u);
+    EXPECT_EQ(carts[0]->View(), nullptr);
+    EXPECT_EQ(carts[0]->Popup(), nullptr);
+    EXPECT_EQ(carts[0]->PM(), nullptr);
+    EXPECT_TRUE(Log.Contains("food cart of Pumpkin: its template \"templates/rewarded/missing.json\" could not be loaded"));
 }
 
 }  // namespace
