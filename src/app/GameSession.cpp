@@ -5,6 +5,7 @@
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/assets/StandardDecoders.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/templates/ObjectTemplateDecoder.h"
 
 namespace Heapfield {
@@ -32,7 +33,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
     _physics.AttachTo(_loop);
-    RegisterSessionComponents(_components, _physics, _tweens, nullptr, &_routes);
+    RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
 }
@@ -53,9 +54,11 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
+    Engine::RegisterImageDecoder(decoders);
     Engine::RegisterObjectTemplateDecoder(decoders, _components);
     _assets = std::make_unique<Engine::FileAssetLoader>(_loop.GetScheduler(), contentFolder, std::move(decoders),
                                                         _loop.GetScheduler().Log());
+    _sprites.LoadThrough(*_assets, _loop.GetScheduler().Log());
     _instantiator = std::make_unique<Engine::TemplateInstantiator>(*_scene, _components, &_physics);
     _services = Tidewren::Tools::EngineServices{.Log = &_loop.GetScheduler().Log(),
                                                 .Assets = _assets.get(),

@@ -14,6 +14,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputRoutes.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiRoot.h"
 #include "framework/EngineServices.h"
 #include "game/EntryPoint.h"
@@ -75,6 +76,7 @@ private:
     Engine::TweenRunner _tweens;
     // Before the registry and the scene: what they make refers to it.
     Engine::InputRoutes _routes;
+    Engine::SpriteLibrary _sprites;
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
     std::unique_ptr<Engine::Scene> _scene;

@@ -29,7 +29,7 @@
 namespace Heapfield {
 
 void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
-                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites,
+                               Engine::TweenRunner& tweens, Engine::SpriteLibrary* sprites,
                                Engine::InputRoutes* routes) {
     Engine::RegisterAnimatorComponent(registry);
     Engine::RegisterPhysicsComponents(registry, physics);

@@ -12,9 +12,10 @@ namespace Heapfield {
 
 // Every component a game session offers to templates, engine and game alike:
 // the one list the content checker validates component names against.
-// Template-made joysticks and buttons take part in `routes`.
+// Template-made images show and load their sprites through `sprites`;
+// template-made joysticks and buttons take part in `routes`.
 void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
-                               Engine::TweenRunner& tweens, const Engine::SpriteLibrary* sprites = nullptr,
+                               Engine::TweenRunner& tweens, Engine::SpriteLibrary* sprites = nullptr,
                                Engine::InputRoutes* routes = nullptr);
 
 }  // namespace Heapfield

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "content/ResourceType.h"
 
-// The pictures shipped under content/images/ are painted by these functions:
-// flat resource icons and small maps of each level. The test beside this
-// header compares the shipped files with them and rewrites them when
-// HEAPFIELD_PAINT_PICTURES is set in the environment.
+// The level pictures shipped under content/images/levels/ are painted by
+// these functions: small maps of each level. The test beside this header
+// compares the shipped files with them and rewrites them when
+// HEAPFIELD_PAINT_PICTURES is set in the environment. (The icons are drawn
+// as SVG under art/icons/ and rendered by scripts/render-icons.sh.)
 namespace Testing {
 
 struct Rgb {
@@ -44,43 +44,6 @@ inline Engine::Image Blank(int size) {
     image.Width = size;
     image.Height = size;
     image.Pixels.assign(static_cast<std::size_t>(size * size * 4), 0);
-    return image;
-}
-
-// A round badge: a fruit (disc with a leaf) or an animal face (head, ears, eyes).
-inline Engine::Image PaintResourceIcon(Tidewren::ResourceType type) {
-    using Tidewren::ResourceType;
-    struct Look {
-        ResourceType Type;
-        Rgb Body, Accent;
-    };
-    const Look looks[] = {
-        {ResourceType::Apple, {229, 57, 53}, {67, 160, 71}},     {ResourceType::Orange, {251, 140, 0}, {67, 160, 71}},
-        {ResourceType::Berry, {142, 36, 170}, {67, 160, 71}},    {ResourceType::Pumpkin, {245, 124, 0}, {78, 125, 43}},
-        {ResourceType::Cow, {245, 245, 245}, {59, 59, 59}},      {ResourceType::Fox, {240, 138, 36}, {255, 255, 255}},
-        {ResourceType::Rabbit, {217, 203, 184}, {244, 182, 194}}, {ResourceType::Chicken, {255, 255, 255}, {229, 57, 53}},
-        {ResourceType::Pig, {247, 168, 184}, {229, 124, 147}},   {ResourceType::Dog, {176, 122, 71}, {93, 58, 26}},
-        {ResourceType::Cat, {158, 158, 158}, {255, 183, 77}},    {ResourceType::Panda, {255, 255, 255}, {33, 33, 33}},
-        {ResourceType::Coala, {141, 157, 166}, {55, 71, 79}},
-    };
-    Engine::Image image = Blank(64);
-    Disc(image, 32, 32, 31, {255, 248, 225});
-    for (const auto& look : looks) {
-        if (look.Type != type) continue;
-        const auto value = static_cast<std::int32_t>(type);
-        if (value >= 20) {
-            Disc(image, 32, 36, 20, look.Body);
-            Fill(image, 31, 10, 34, 18, {121, 85, 72});
-            Disc(image, 40, 14, 5, look.Accent);
-        } else {
-            Disc(image, 18, 18, 8, look.Accent);
-            Disc(image, 46, 18, 8, look.Accent);
-            Disc(image, 32, 34, 20, look.Body);
-            Disc(image, 24, 30, 3, {33, 33, 33});
-            Disc(image, 40, 30, 3, {33, 33, 33});
-            Disc(image, 32, 42, 5, look.Accent);
-        }
-    }
     return image;
 }
 

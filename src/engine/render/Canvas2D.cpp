@@ -9,7 +9,7 @@
 namespace Engine {
 
 Canvas2D::Canvas2D(const Gl::Functions& gl, const std::string& versionLine, const FontAtlas& font, GLuint fontTexture)
-    : _gl(gl), _font(font), _fontTexture(fontTexture) {
+    : _gl(gl), _font(font), _fontTexture(fontTexture), _pictures(gl) {
     _program = Gl::BuildProgram(gl, versionLine, Shaders::CanvasVertex, Shaders::CanvasFragment);
     _screenLocation = gl.GetUniformLocation(_program, "uScreen");
     _textureLocation = gl.GetUniformLocation(_program, "uTexture");
@@ -59,6 +59,7 @@ void Canvas2D::Flush(GLuint texture, int& calls) {
 }
 
 int Canvas2D::Draw(const DrawList2D& list, glm::ivec2 framebuffer, float pixelScale) {
+    _pictures.DropUnused();
     if (list.Items().empty()) return 0;
     int calls = 0;
     _gl.Disable(GL_DEPTH_TEST);
@@ -96,13 +97,15 @@ int Canvas2D::Draw(const DrawList2D& list, glm::ivec2 framebuffer, float pixelSc
                 for (const GlyphQuad& g : _glyphs) Quad(origin + g.Min, origin + g.Max, g.UvMin, g.UvMax, item.Color, 0.0f, 1.0f);
                 break;
             }
-            case DrawList2D::Item::Kind::Image:
-                if (batchTexture != item.Texture) {
+            case DrawList2D::Item::Kind::Image: {
+                const GLuint texture = item.Picture ? _pictures.TextureFor(item.Picture) : item.Texture;
+                if (batchTexture != texture) {
                     Flush(batchTexture, calls);
-                    batchTexture = item.Texture;
+                    batchTexture = texture;
                 }
                 Quad(min, max, {0, 0}, {1, 1}, item.Color, 0.0f, 2.0f);
                 break;
+            }
         }
     }
     Flush(batchTexture, calls);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/render/Image.h"
 
 namespace Engine {
 
@@ -27,18 +30,28 @@ public:
         TextAlign Align = TextAlign::Left;
         std::string Text;
         TextureId Texture = 0;
+        // Image: a picture the renderer uploads itself (and keeps while the
+        // picture lives) instead of a texture uploaded beforehand.
+        std::shared_ptr<const Engine::Image> Picture;
     };
 
     void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, float cornerRadius = 0.0f) {
-        _items.push_back({Item::Kind::Rect, min, max, color, cornerRadius, 0, TextAlign::Left, {}, 0});
+        _items.push_back({Item::Kind::Rect, min, max, color, cornerRadius, 0, TextAlign::Left, {}, 0, nullptr});
     }
     void Text(std::string text, glm::vec2 baselineAnchor, float pixelHeight, glm::vec4 color,
               TextAlign align = TextAlign::Left) {
         _items.push_back({Item::Kind::Text, baselineAnchor, baselineAnchor, color, 0, pixelHeight, align,
-                          std::move(text), 0});
+                          std::move(text), 0, nullptr});
     }
     void Image(TextureId texture, glm::vec2 min, glm::vec2 max, glm::vec4 tint = glm::vec4(1.0f)) {
-        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, texture});
+        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, texture, nullptr});
+    }
+    // A picture, alpha-blended and multiplied by `tint`; the renderer uploads
+    // it the first time it is drawn. A null picture adds nothing.
+    void Picture(std::shared_ptr<const Engine::Image> picture, glm::vec2 min, glm::vec2 max,
+                 glm::vec4 tint = glm::vec4(1.0f)) {
+        if (!picture) return;
+        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, 0, std::move(picture)});
     }
 
     const std::vector<Item>& Items() const { return _items; }

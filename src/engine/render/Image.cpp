@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <limits>
 #include <stdexcept>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -21,6 +22,19 @@ Image ReadPng(const std::filesystem::path& file) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
     if (data == nullptr) throw std::runtime_error("cannot read " + file.string() + ": " + stbi_failure_reason());
+    Image image{width, height, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    stbi_image_free(data);
+    return image;
+}
+
+Image DecodePng(std::string_view bytes, const std::string& name) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::runtime_error("cannot read " + name + ": too large");
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (data == nullptr) throw std::runtime_error("cannot read " + name + ": " + stbi_failure_reason());
     Image image{width, height, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
     stbi_image_free(data);
     return image;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -23,5 +25,8 @@ struct Image {
 // Throws std::runtime_error naming the file on failure.
 void WritePng(const Image& image, const std::filesystem::path& file);
 Image ReadPng(const std::filesystem::path& file);
+// A PNG file's bytes; throws std::runtime_error naming `name` when they are
+// not a picture.
+Image DecodePng(std::string_view bytes, const std::string& name);
 
 }  // namespace Engine

@@ -36,7 +36,8 @@ public:
     // One frame into the window's back buffer; the caller swaps. `overlay`
     // is in window units (scaled to the framebuffer on high-DPI screens).
     void Render(const Scene& scene, const DrawList2D* overlay = nullptr);
-    // Uploads a picture for DrawList2D::Image and WorldLabel::Image.
+    // Uploads a picture for DrawList2D::Image and WorldLabel::Image. (A
+    // DrawList2D::Picture needs none: the overlay uploads it when drawn.)
     TextureId LoadTexture(const Image& image);
     const FontAtlas& Font() const;
     // What the last Render drew, read back from the GL (slow: screenshots, tests).

@@ -129,7 +129,7 @@ glm::vec3 ReadFollow(const Json& parameters) {
 
 }  // namespace
 
-void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites, InputRoutes* routes) {
+void RegisterUiComponents(ComponentRegistry& registry, SpriteLibrary* sprites, InputRoutes* routes) {
     registry.Register(
         "RectTransform",
         [](SceneObject& object, const Json& parameters) -> Component& {

@@ -19,11 +19,12 @@ class InputRoutes;
 //   "FloatingJoystick"  range, deadZone, axes, baseSize, knobSize, baseColor, knobColor, keys
 //   "FollowWorld"       offset
 //
-// Images look sprite names up in `sprites`, which must outlive the
-// registry's products (may be null: images then draw their colour).
+// Images look sprite names up in `sprites` and have it load them; it must
+// outlive the registry's products (may be null: images naming a sprite then
+// draw nothing, images without one their colour).
 // Joysticks and buttons are made with `routes` (see InputRoutes), which must
 // outlive them too (may be null: they then stand alone).
-void RegisterUiComponents(ComponentRegistry& registry, const SpriteLibrary* sprites = nullptr,
+void RegisterUiComponents(ComponentRegistry& registry, SpriteLibrary* sprites = nullptr,
                           InputRoutes* routes = nullptr);
 
 }  // namespace Engine

@@ -40,6 +40,10 @@ protected:
     // Joins the object's RectTransform; elements that need set-up do it elsewhere.
     void OnAdded() final;
 
+    // Called in every layout pass before the object's rectangle is laid
+    // out, while the element is live: the moment to size it from content.
+    virtual void BeforeLayout() {}
+
     // Appends what the element shows; called in draw order (parents before
     // children, an object's elements in order of addition).
     virtual void Draw(DrawList2D& /*out*/, const UiPlacement& /*placement*/) {}

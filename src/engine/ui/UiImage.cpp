@@ -14,6 +14,7 @@ void UiImage::SetSprite(const Sprite& sprite) {
 void UiImage::SetSprite(std::string name) {
     _sprite = {};
     _spriteName = std::move(name);
+    if (_library != nullptr) _library->Request(_spriteName);
 }
 
 Sprite UiImage::CurrentSprite() const {
@@ -23,8 +24,13 @@ Sprite UiImage::CurrentSprite() const {
 }
 
 bool UiImage::SetNativeSize() {
+    _nativeSize = true;
+    return ApplyNativeSize();
+}
+
+bool UiImage::ApplyNativeSize() {
     const Sprite sprite = CurrentSprite();
-    if (sprite.Texture == 0) return false;
+    if (!sprite.Shows()) return false;
     auto* rect = Object().GetComponent<RectTransform>();
     // The anchors stay; the size delta is what makes the rectangle that big.
     const glm::vec2 parentShare = rect->AnchorMax - rect->AnchorMin;
@@ -33,14 +39,24 @@ bool UiImage::SetNativeSize() {
     return true;
 }
 
+void UiImage::BeforeLayout() {
+    if (_nativeSize) ApplyNativeSize();
+}
+
 void UiImage::Draw(DrawList2D& out, const UiPlacement& placement) {
     const glm::vec4 color = DrawColor();
     if (color.a <= 0.0f) return;
-    const Sprite sprite = CurrentSprite();
-    if (sprite.Texture == 0) {
+    if (_spriteName.empty() && !_sprite.Shows()) {
         out.Rect(placement.Screen.Min, placement.Screen.Max, color);
-    } else {
+        return;
+    }
+    const Sprite sprite = CurrentSprite();
+    if (sprite.Picture) {
+        out.Picture(sprite.Picture, placement.Screen.Min, placement.Screen.Max, color);
+    } else if (sprite.Texture != 0) {
         out.Image(sprite.Texture, placement.Screen.Min, placement.Screen.Max, color);
+    } else if (_library != nullptr) {
+        _library->ReportMissing(_spriteName);
     }
 }
 

@@ -7,33 +7,42 @@
 
 namespace Engine {
 
-// A sprite stretched over its rectangle, tinted by its colour. Without a
-// sprite (none set, or its name not in the library yet) it draws a plain
-// rectangle of its colour, so unfinished content still shows where it is.
+// A sprite stretched over its rectangle, alpha-blended and multiplied by its
+// colour. An image given no sprite at all draws a plain rectangle of its
+// colour. An image naming a sprite draws nothing until the sprite is there:
+// while it loads, and for good when it cannot be found (the library logs
+// that once), so a missing picture never shows as a box.
 class UiImage final : public UiGraphic {
 public:
-    // `library` resolves sprite names; it must outlive the image.
-    explicit UiImage(const SpriteLibrary* library = nullptr) : _library(library) {}
+    // `library` resolves sprite names and loads them; it must outlive the image.
+    explicit UiImage(SpriteLibrary* library = nullptr) : _library(library) {}
 
     // A sprite given directly; it replaces any name.
     void SetSprite(const Sprite& sprite);
-    // A sprite by name from the library, looked up whenever it is needed.
+    // A sprite by name from the library (which starts loading it), looked
+    // up whenever it is needed.
     void SetSprite(std::string name);
-    // The sprite shown now (Texture 0 when none).
+    // The sprite shown now (one that does not Show() when none).
     Sprite CurrentSprite() const;
     const std::string& SpriteName() const { return _spriteName; }
 
-    // Sizes the rectangle to the sprite's pixels (canvas units); false, and
-    // nothing changes, without a sprite.
+    // From now on the rectangle keeps the sprite's pixel size (canvas
+    // units), centred where its anchors were: at once when the sprite is
+    // there (true), else at the first layout that finds it (false).
     bool SetNativeSize();
+    bool KeepsNativeSize() const { return _nativeSize; }
 
 protected:
+    void BeforeLayout() override;
     void Draw(DrawList2D& out, const UiPlacement& placement) override;
 
 private:
-    const SpriteLibrary* _library;
+    bool ApplyNativeSize();
+
+    SpriteLibrary* _library;
     Sprite _sprite;
     std::string _spriteName;
+    bool _nativeSize = false;
 };
 
 }  // namespace Engine

@@ -60,6 +60,11 @@ void UiRoot::Pass(DrawList2D* out) {
 void UiRoot::Visit(SceneObject& object, const Frame& parent, DrawList2D* out) {
     if (!object.IsActiveInHierarchy()) return;
     auto* rect = object.GetComponent<RectTransform>();
+    if (rect != nullptr) {
+        for (UiElement* element : rect->_elements) {
+            if (element->IsLive()) element->BeforeLayout();
+        }
+    }
     UiRect box = rect ? rect->LayoutIn(parent.Rect) : parent.Rect;
     glm::vec2 pivot = rect ? box.Min + rect->Pivot * box.Size() : box.Center();
 

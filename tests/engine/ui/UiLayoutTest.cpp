@@ -149,7 +149,7 @@ TEST_F(UiLayoutTest, DrawListHoldsPanelsLabelsAndImagesInTreeOrder) {
 
     Engine::DrawList2D list;
     Root.Draw(list);
-    ASSERT_EQ(list.Items().size(), 3u);
+    ASSERT_EQ(list.Items().size(), 2u) << "a sprite that is not there draws nothing, not a box";
     const auto& rect = list.Items()[0];
     EXPECT_EQ(rect.Type, Engine::DrawList2D::Item::Kind::Rect);
     EXPECT_EQ(rect.Min, glm::vec2(20, 20));
@@ -162,7 +162,6 @@ TEST_F(UiLayoutTest, DrawListHoldsPanelsLabelsAndImagesInTreeOrder) {
     EXPECT_EQ(glyphs.Align, Engine::TextAlign::Left);
     EXPECT_FLOAT_EQ(glyphs.Min.x, 20.0f);
     EXPECT_NEAR(glyphs.Min.y, 70.0f + 0.35f * 40.0f, 1e-3) << "baseline below the middle";
-    EXPECT_EQ(list.Items()[2].Type, Engine::DrawList2D::Item::Kind::Rect) << "a sprite not loaded yet shows its colour";
 
     sprites.Add("icons/apple", {7, {64, 48}});
     EXPECT_TRUE(image.SetNativeSize());

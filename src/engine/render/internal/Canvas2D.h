@@ -8,12 +8,13 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/internal/GlFunctions.h"
+#include "engine/render/internal/PictureTextures.h"
 
 namespace Engine {
 
 // Draws a DrawList2D with one shader: rounded rectangles by their distance
-// field, text from the font atlas, images; consecutive items on the same
-// texture share a draw call.
+// field, text from the font atlas, images (uploaded textures, or pictures it
+// uploads itself); consecutive items on the same texture share a draw call.
 class Canvas2D {
 public:
     Canvas2D(const Gl::Functions& gl, const std::string& versionLine, const FontAtlas& font, GLuint fontTexture);
@@ -43,6 +44,7 @@ private:
     GLint _screenLocation = -1, _textureLocation = -1;
     std::vector<Vertex> _vertices;
     std::vector<GlyphQuad> _glyphs;
+    PictureTextures _pictures;
 };
 
 }  // namespace Engine

@@ -59,6 +59,7 @@ namespace Engine::Gl {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                      \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                             \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                          \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)                          \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                             \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                   \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                      \
