@@ -1,13 +1,12 @@
 #pragma once
 
 #include <concepts>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/async/Task.h"
 #include "engine/core/ILog.h"
@@ -40,7 +39,8 @@ struct Placement {
 
 // A parent given as a scene object, null for the top of the scene.
 inline std::optional<Engine::ObjectHandle> Under(const Engine::SceneObject* parent) {
-    if (parent == nullptr) return std::nullopt;
+    if (parent == nullptr)
+        return std::nullopt;
     return parent->Handle();
 }
 
@@ -50,7 +50,7 @@ inline std::optional<Engine::ObjectHandle> Under(const Engine::SceneObject* pare
 // hold it by handle. The entity then hands the view its `Ctx` and, when it
 // is disposed, calls Destroy.
 template <class TView, class TAddedView = TView>
-    requires std::derived_from<TAddedView, TView>
+requires std::derived_from<TAddedView, TView>
 class PlacedView {
 public:
     // Null when there is no template (an empty reference, a failed load),
@@ -71,14 +71,19 @@ public:
         Engine::SceneObject* parent = nullptr;
         if (placement.Parent) {
             parent = placement.Parent->Get();
-            if (parent == nullptr) return nullptr;
+            if (parent == nullptr)
+                return nullptr;
         }
         Engine::SceneObject& object = instantiator.Instantiate(loaded, parent);
-        if (placement.LocalPosition) object.SetLocalPosition(*placement.LocalPosition);
-        if (placement.LocalRotation) object.SetLocalRotation(*placement.LocalRotation);
-        if (!placement.Name.empty()) object.SetName(placement.Name);
+        if (placement.LocalPosition)
+            object.SetLocalPosition(*placement.LocalPosition);
+        if (placement.LocalRotation)
+            object.SetLocalRotation(*placement.LocalRotation);
+        if (!placement.Name.empty())
+            object.SetName(placement.Name);
         TView* view = object.GetComponent<TView>();
-        if (view == nullptr) view = &AddView(object);
+        if (view == nullptr)
+            view = &AddView(object);
         _view = object.HandleOf(*view);
         return view;
     }
@@ -88,7 +93,8 @@ public:
 
     // Destroys the object if it is still there; safe to repeat.
     void Destroy() {
-        if (TView* view = _view.Get()) view->Object().Destroy();
+        if (TView* view = _view.Get())
+            view->Object().Destroy();
     }
 
 private:
@@ -98,7 +104,8 @@ private:
         const std::string& reference = self._placement.Template;
         std::shared_ptr<const Engine::ObjectTemplate> loaded;
         if (!reference.empty()) {
-            loaded = co_await owner.LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*services.Assets, reference);
+            loaded =
+                co_await owner.LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*services.Assets, reference);
         }
         if (!loaded) {
             if (!owner.IsDisposed() && !self._placement.LogAs.empty()) {

@@ -9,11 +9,11 @@
 #include "engine/assets/StandardDecoders.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiButton.h"
-#include "level/rewarded/ChestPopupView.h"
-#include "level/rewarded/RewardedWorldSpacePopupView.h"
 #include "game/LevelEntity.h"
 #include "level/LevelPartFixture.h"
 #include "level/player/PlayerResourcesPM.h"
+#include "level/rewarded/ChestPopupView.h"
+#include "level/rewarded/RewardedWorldSpacePopupView.h"
 
 namespace {
 
@@ -32,17 +32,22 @@ protected:
         Services.Assets = Files.get();
         Content = Tidewren::LoadContentFolder(folder);
         for (const ResourceType type : Tidewren::AllResourceTypes()) {
-            if (type != ResourceType::None) Amounts.Set(type, 0);
+            if (type != ResourceType::None)
+                Amounts.Set(type, 0);
         }
     }
     ~LevelEntityTest() override {
-        if (Level) Level->Dispose();
+        if (Level)
+            Level->Dispose();
     }
 
     // Rewarded items added to the first zone before the level is built.
     void AddRewardedItem(Tidewren::ResourceType type, glm::vec3 at) {
-        Content.LevelDataChain.front().zones.front().RewardedItemsDatas.push_back(
-            {.LocalPosition = at, .RewardedAmount = 20, .BaseAmount = 10, .ResourceType = type, .Cooldown = 60});
+        Content.LevelDataChain.front().zones.front().RewardedItemsDatas.push_back({.LocalPosition = at,
+                                                                                   .RewardedAmount = 20,
+                                                                                   .BaseAmount = 10,
+                                                                                   .ResourceType = type,
+                                                                                   .Cooldown = 60});
     }
     void PlacePlayer(const glm::vec3& at) {
         Level->Player()->View()->Object().SetPosition(at);
@@ -99,8 +104,10 @@ TEST_F(LevelEntityTest, ATradersPaymentsReachThePurseAsTradesInOneBatch) {
     for (int frame = 0; frame < 300; ++frame) {
         Loop.RunFrames(1);
         const double now = Loop.Time().TimeSeconds();
-        if (Amount(ResourceType::Crystal) < crystals) soldAt.push_back(now);
-        if (Amount(ResourceType::Coin) > coins) creditedAt.push_back(now);
+        if (Amount(ResourceType::Crystal) < crystals)
+            soldAt.push_back(now);
+        if (Amount(ResourceType::Coin) > coins)
+            creditedAt.push_back(now);
         crystals = Amount(ResourceType::Crystal);
         coins = Amount(ResourceType::Coin);
     }
@@ -133,7 +140,8 @@ TEST_F(LevelEntityTest, AChestMetPausesTheLevelAndItsRefusalPaysTheBaseCoins) {
     double paidAt = 0.0;
     for (int frame = 0; frame < 180 && paidAt == 0.0; ++frame) {
         Loop.RunFrames(1);
-        if (Amount(ResourceType::Coin) != coins) paidAt = Loop.Time().TimeSeconds();
+        if (Amount(ResourceType::Coin) != coins)
+            paidAt = Loop.Time().TimeSeconds();
     }
     EXPECT_EQ(Amount(ResourceType::Coin), coins + 10) << "the chest's BaseAmount";
     EXPECT_NEAR(paidAt - refusedAt, Tidewren::RewardedItemPM::RewardAfterOpen, 0.02);
@@ -200,7 +208,8 @@ TEST_F(LevelEntityTest, AnItemWithoutItsTemplateMakesNoPopupAndOffersNothing) {
     EXPECT_EQ(carts[0]->View(), nullptr);
     EXPECT_EQ(carts[0]->Popup(), nullptr);
     EXPECT_EQ(carts[0]->PM(), nullptr);
-    EXPECT_TRUE(Log.Contains("food cart of Pumpkin: its template \"templates/rewarded/missing.json\" could not be loaded"));
+    EXPECT_TRUE(Log.Contains(
+        "food cart of Pumpkin: its template \"templates/rewarded/missing.json\" could not be loaded"));
 }
 
 }  // namespace

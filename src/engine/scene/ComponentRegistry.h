@@ -77,4 +77,17 @@ void RegisterWithoutParameters(ComponentRegistry& registry, std::string name) {
         RequireNoParameters);
 }
 
+// Registers `name` for a component T made from the settings `read` takes out
+// of its parameters (throwing ComponentParameterError for bad ones); the
+// content check runs the same `read` without making anything.
+template <class T, class Read>
+void RegisterWithSettings(ComponentRegistry& registry, std::string name, Read read) {
+    registry.Register(
+        std::move(name),
+        [read](auto& object, const nlohmann::ordered_json& parameters) -> Component& {
+            return object.template AddComponent<T>(read(parameters));
+        },
+        [read](const nlohmann::ordered_json& parameters) { read(parameters); });
+}
+
 }  // namespace Engine

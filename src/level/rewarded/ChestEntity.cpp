@@ -22,7 +22,8 @@ Engine::Task<void> ChestEntity::CreateViewAsync() {
                                      .LocalPosition = _ctx.RewardedConfigData->LocalPosition,
                                      .Name = "Chest"};
     RewardedItemView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
-    if (view == nullptr) co_return;
+    if (view == nullptr)
+        co_return;
     view->SetCtx({.OnPlayerTrigger = _onPlayerTrigger,
                   .OnPlayerExitTrigger = _onPlayerExitTrigger,
                   .Visible = _visible,
@@ -44,6 +45,8 @@ void ChestEntity::CreatePM() {
                                                              .Services = _ctx.Services});
 }
 
-void ChestEntity::OnDispose() { _view.Destroy(); }
+void ChestEntity::OnDispose() {
+    _view.Destroy();
+}
 
 }  // namespace Tidewren

@@ -16,7 +16,8 @@ ChestPopupEntity::ChestPopupEntity(Ctx ctx)
 
 Engine::Task<void> ChestPopupEntity::InitializeAsync() {
     co_await CreateViewAsync();
-    if (_view.Get() != nullptr) CreatePM();
+    if (_view.Get() != nullptr)
+        CreatePM();
 }
 
 Engine::Task<void> ChestPopupEntity::CreateViewAsync() {
@@ -29,7 +30,8 @@ Engine::Task<void> ChestPopupEntity::CreateViewAsync() {
                                      .LogAs = "chest popup",
                                      .Without = "chests will offer nothing"};
     ChestPopupView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
-    if (view == nullptr) co_return;
+    if (view == nullptr)
+        co_return;
     view->SetCtx({.ShowAdButtonClick = _showAdButtonClick,
                   .RefuseRewardButtonClick = _refuseRewardButtonClick,
                   .LoadingIconVisible = _loadingIconVisible,
@@ -52,6 +54,8 @@ void ChestPopupEntity::CreatePM() {
                                                          .Services = _ctx.Services});
 }
 
-void ChestPopupEntity::OnDispose() { _view.Destroy(); }
+void ChestPopupEntity::OnDispose() {
+    _view.Destroy();
+}
 
 }  // namespace Tidewren

@@ -13,8 +13,10 @@ ChestPopupPM::ChestPopupPM(Ctx ctx) : _ctx(std::move(ctx)) {
     ClosePopup();
 }
 
-void ChestPopupPM::ShowPopup(IRewardedTrigger* rewardedTrigger, const RewardedItemConfigData* rewardedConfigData) {
-    if (rewardedTrigger == nullptr || rewardedConfigData == nullptr) return;
+void ChestPopupPM::ShowPopup(IRewardedTrigger* rewardedTrigger,
+                             const RewardedItemConfigData* rewardedConfigData) {
+    if (rewardedTrigger == nullptr || rewardedConfigData == nullptr)
+        return;
     _open = true;
     _waitingForItsVideo = false;
     _ctx.OnShowChestPopup->Invoke();
@@ -25,7 +27,8 @@ void ChestPopupPM::ShowPopup(IRewardedTrigger* rewardedTrigger, const RewardedIt
 }
 
 void ChestPopupPM::OnShowAdButtonClick() {
-    if (_ctx.LoadingIconVisible->Value() || !_open || _lastRewardedTrigger == nullptr) return;
+    if (_ctx.LoadingIconVisible->Value() || !_open || _lastRewardedTrigger == nullptr)
+        return;
     _waitingForItsVideo = true;
     _ctx.CallRewardedAd->Invoke(_lastRewardedTrigger);
     _ctx.LoadingIconVisible->SetValue(true);
@@ -34,18 +37,21 @@ void ChestPopupPM::OnShowAdButtonClick() {
 }
 
 void ChestPopupPM::OnRefuseRewardButtonClick() {
-    if (!_open || _lastRewardedConfigData == nullptr) return;
+    if (!_open || _lastRewardedConfigData == nullptr)
+        return;
     ClosePopup();
     _ctx.OnRewardRefused->Invoke(_lastRewardedConfigData);
 }
 
 void ChestPopupPM::OnRewardedAdHidden() {
-    if (_open && _waitingForItsVideo) ClosePopup();
+    if (_open && _waitingForItsVideo)
+        ClosePopup();
 }
 
 // The level resumes only if the popup had paused it.
 void ChestPopupPM::ClosePopup() {
-    if (_open) _ctx.OnHideChestPopup->Invoke();
+    if (_open)
+        _ctx.OnHideChestPopup->Invoke();
     _open = false;
     _waitingForItsVideo = false;
     _ctx.HidePopup->Invoke();

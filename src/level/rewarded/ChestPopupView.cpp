@@ -2,23 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
+#include "level/rewarded/PopupParts.h"
 
 namespace Tidewren {
-namespace {
-
-template <class T>
-Engine::ComponentHandle<T> ComponentAt(const Engine::SceneObject& root, const std::string& path) {
-    Engine::SceneObject* object = root.Find(path);
-    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
-    return component != nullptr ? object->HandleOf(*component) : Engine::ComponentHandle<T>();
-}
-
-void SetActive(const Engine::ObjectHandle& handle, bool active) {
-    if (Engine::SceneObject* object = handle.Get()) object->SetActive(active);
-}
-
-}  // namespace
-
 void ChestPopupView::SetCtx(const Ctx& ctx) {
     _ctx = ctx;
     _popupView = Object().FindHandle(_settings.PopupView);
@@ -26,24 +12,29 @@ void ChestPopupView::SetCtx(const Ctx& ctx) {
     _coinIcon = Object().FindHandle(_settings.CoinIcon);
     _rewardedValueText = ComponentAt<Engine::UiLabel>(Object(), _settings.RewardedValueText);
     _baseValueText = ComponentAt<Engine::UiLabel>(Object(), _settings.BaseValueText);
-    Object().TieToLifetime(_ctx.LoadingIconVisible->Subscribe([this](const bool& on) { ShowLoadingIcon(on); }));
-    Object().TieToLifetime(_ctx.ShowPopup->SubscribeWithSkip([this](const RewardedItemConfigData* const& record) {
-        if (record != nullptr) ShowPopup(*record);
-    }));
+    Object().TieToLifetime(
+        _ctx.LoadingIconVisible->Subscribe([this](const bool& on) { ShowLoadingIcon(on); }));
+    Object().TieToLifetime(
+        _ctx.ShowPopup->SubscribeWithSkip([this](const RewardedItemConfigData* const& record) {
+            if (record != nullptr)
+                ShowPopup(*record);
+        }));
     Object().TieToLifetime(_ctx.HidePopup->Subscribe([this] { HidePopup(); }));
-    if (auto button = ComponentAt<Engine::UiButton>(Object(), _settings.ShowAdButton); button.Get() != nullptr) {
+    if (auto button = ComponentAt<Engine::UiButton>(Object(), _settings.ShowAdButton);
+        button.Get() != nullptr) {
         Tools::ReactiveTrigger* click = _ctx.ShowAdButtonClick;
         Object().TieToLifetime(button->AddClickListener([click] { click->Invoke(); }));
     }
-    if (auto button = ComponentAt<Engine::UiButton>(Object(), _settings.RefuseButton); button.Get() != nullptr) {
+    if (auto button = ComponentAt<Engine::UiButton>(Object(), _settings.RefuseButton);
+        button.Get() != nullptr) {
         Tools::ReactiveTrigger* click = _ctx.RefuseRewardButtonClick;
         Object().TieToLifetime(button->AddClickListener([click] { click->Invoke(); }));
     }
 }
 
 void ChestPopupView::ShowPopup(const RewardedItemConfigData& rewardedConfigData) {
-    SetActive(_popupView, true);
-    SetActive(_coinIcon, true);
+    SetPartActive(_popupView, true);
+    SetPartActive(_coinIcon, true);
     if (Engine::UiLabel* text = _rewardedValueText.Get()) {
         text->Text = "+" + std::to_string(rewardedConfigData.RewardedAmount) + " free";
     }
@@ -52,12 +43,14 @@ void ChestPopupView::ShowPopup(const RewardedItemConfigData& rewardedConfigData)
     }
 }
 
-void ChestPopupView::HidePopup() { SetActive(_popupView, false); }
+void ChestPopupView::HidePopup() {
+    SetPartActive(_popupView, false);
+}
 
 // The coin shows again only with the next offer.
 void ChestPopupView::ShowLoadingIcon(bool visible) {
-    SetActive(_loadingIcon, visible);
-    SetActive(_coinIcon, false);
+    SetPartActive(_loadingIcon, visible);
+    SetPartActive(_coinIcon, false);
 }
 
 bool ChestPopupView::IsShown() const {
@@ -79,12 +72,7 @@ void RegisterChestPopupView(Engine::ComponentRegistry& registry) {
         reader.RefuseUnknown("ChestPopupView");
         return settings;
     };
-    registry.Register(
-        "ChestPopupView",
-        [read](Engine::SceneObject& object, const nlohmann::ordered_json& parameters) -> Engine::Component& {
-            return object.AddComponent<ChestPopupView>(read(parameters));
-        },
-        [read](const nlohmann::ordered_json& parameters) { read(parameters); });
+    Engine::RegisterWithSettings<ChestPopupView>(registry, "ChestPopupView", read);
 }
 
 }  // namespace Tidewren

@@ -32,19 +32,23 @@ void RewardedItemPM::Show() {
 }
 
 void RewardedItemPM::OnPlayerTrigger() {
-    if (!_interactable) return;
+    if (!_interactable)
+        return;
     _ctx.CallRewardedPopup->Invoke(this, _ctx.RewardedConfigData);
 }
 
 void RewardedItemPM::OnPlayerExitTrigger() {
-    if (_ctx.HidePopup != nullptr) _ctx.HidePopup->Invoke();
+    if (_ctx.HidePopup != nullptr)
+        _ctx.HidePopup->Invoke();
 }
 
 // Pays in any state: a chest opened by a refusal while its video still
 // loaded opens again and pays both.
 void RewardedItemPM::OnRewardedAdWatched(IRewardedTrigger* rewardedTrigger) {
-    if (rewardedTrigger != this) return;
-    if (_ctx.HidePopup != nullptr) _ctx.HidePopup->Invoke();
+    if (rewardedTrigger != this)
+        return;
+    if (_ctx.HidePopup != nullptr)
+        _ctx.HidePopup->Invoke();
     _openings->After(OpenAfterWatched, [this] {
         Open();
         _rewards->After(RewardAfterOpen, [this] { Reward(_ctx.RewardedConfigData->RewardedAmount); });
@@ -52,7 +56,8 @@ void RewardedItemPM::OnRewardedAdWatched(IRewardedTrigger* rewardedTrigger) {
 }
 
 void RewardedItemPM::OnAdditionalRewardRefused(const RewardedItemConfigData* rewardConfig) {
-    if (rewardConfig != _ctx.RewardedConfigData) return;
+    if (rewardConfig != _ctx.RewardedConfigData)
+        return;
     Open();
     _rewards->After(RewardAfterOpen, [this] { Reward(_ctx.RewardedConfigData->BaseAmount); });
 }
@@ -73,7 +78,8 @@ void RewardedItemPM::SetShowTimer() {
 }
 
 void RewardedItemPM::Reward(std::int32_t amount) {
-    _ctx.OnResourceRewarded->Invoke({.ResourceType = _ctx.RewardedConfigData->ResourceType, .Amount = amount});
+    _ctx.OnResourceRewarded->Invoke(
+        {.ResourceType = _ctx.RewardedConfigData->ResourceType, .Amount = amount});
 }
 
 }  // namespace Tidewren

@@ -10,26 +10,34 @@ void RewardedItemView::SetCtx(const Ctx& ctx) {
     _ctx = ctx;
     _bound = true;
     _model = Object().FindHandle(_settings.Model);
-    if (!_settings.Opened.empty()) _opened = Object().FindHandle(_settings.Opened);
-    if (auto* animator = Object().GetComponentInChildren<Engine::Animator>(true)) _animator = Object().HandleOf(*animator);
+    if (!_settings.Opened.empty())
+        _opened = Object().FindHandle(_settings.Opened);
+    if (auto* animator = Object().GetComponentInChildren<Engine::Animator>(true))
+        _animator = Object().HandleOf(*animator);
     Object().TieToLifetime(_ctx.Visible->Subscribe([this](const bool& visible) { SetVisibility(visible); }));
     Object().TieToLifetime(_ctx.Open->Subscribe([this] { PlayOpen(); }));
 }
 
 void RewardedItemView::SetVisibility(bool visible) {
-    if (visible) ResetAnimator();
-    if (Engine::SceneObject* model = _model.Get()) model->SetActive(visible);
+    if (visible)
+        ResetAnimator();
+    if (Engine::SceneObject* model = _model.Get())
+        model->SetActive(visible);
 }
 
 void RewardedItemView::PlayOpen() {
-    if (Engine::Animator* animator = _animator.Get()) animator->SetTrigger(OpenTrigger);
-    if (Engine::SceneObject* opened = _opened.Get()) opened->SetActive(true);
+    if (Engine::Animator* animator = _animator.Get())
+        animator->SetTrigger(OpenTrigger);
+    if (Engine::SceneObject* opened = _opened.Get())
+        opened->SetActive(true);
 }
 
 // Back to the closed item: the animator at rest, the opened part put away.
 void RewardedItemView::ResetAnimator() {
-    if (Engine::Animator* animator = _animator.Get()) animator->Rebind();
-    if (Engine::SceneObject* opened = _opened.Get()) opened->SetActive(false);
+    if (Engine::Animator* animator = _animator.Get())
+        animator->Rebind();
+    if (Engine::SceneObject* opened = _opened.Get())
+        opened->SetActive(false);
 }
 
 bool RewardedItemView::IsModelShown() const {
@@ -38,14 +46,16 @@ bool RewardedItemView::IsModelShown() const {
 }
 
 void RewardedItemView::OnTriggerEnter(Engine::SceneObject& other) {
-    if (!_bound || other.GetComponent<IPlayer>() == nullptr) return;
+    if (!_bound || other.GetComponent<IPlayer>() == nullptr)
+        return;
     _ctx.OnPlayerTrigger->Invoke();
 }
 
 // A player destroyed inside the volume leaves nothing to tell.
 void RewardedItemView::OnTriggerExit(const Engine::ObjectHandle& other) {
     const Engine::SceneObject* left = other.Get();
-    if (!_bound || left == nullptr || left->GetComponent<IPlayer>() == nullptr) return;
+    if (!_bound || left == nullptr || left->GetComponent<IPlayer>() == nullptr)
+        return;
     _ctx.OnPlayerExitTrigger->Invoke();
 }
 
@@ -58,12 +68,7 @@ void RegisterRewardedItemView(Engine::ComponentRegistry& registry) {
         reader.RefuseUnknown("RewardedItemView");
         return settings;
     };
-    registry.Register(
-        "RewardedItemView",
-        [read](Engine::SceneObject& object, const nlohmann::ordered_json& parameters) -> Engine::Component& {
-            return object.AddComponent<RewardedItemView>(read(parameters));
-        },
-        [read](const nlohmann::ordered_json& parameters) { read(parameters); });
+    Engine::RegisterWithSettings<RewardedItemView>(registry, "RewardedItemView", read);
 }
 
 }  // namespace Tidewren

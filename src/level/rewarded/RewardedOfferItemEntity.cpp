@@ -19,14 +19,16 @@ RewardedOfferItemEntity::RewardedOfferItemEntity(Ctx ctx, std::string adPlacemen
 
 Engine::Task<void> RewardedOfferItemEntity::InitializeAsync() {
     co_await CreateViewAsync();
-    if (_view.Get() == nullptr) co_return;
+    if (_view.Get() == nullptr)
+        co_return;
     _popup = CreateRewardedPopup();
     co_await _popup->InitializeAsync();
     CreatePM();
 }
 
 Engine::Task<void> RewardedOfferItemEntity::CreateViewAsync() {
-    const AssetRef* prefab = _ctx.Content->RewardedItems.GetPrefabRefByResourceType(_ctx.ConfigData->ResourceType);
+    const AssetRef* prefab =
+        _ctx.Content->RewardedItems.GetPrefabRefByResourceType(_ctx.ConfigData->ResourceType);
     const Tools::Placement placement{
         .Template = prefab != nullptr ? prefab->Path : std::string(),
         .Parent = Tools::Under(_ctx.ParentTransform),
@@ -35,7 +37,8 @@ Engine::Task<void> RewardedOfferItemEntity::CreateViewAsync() {
         .LogAs = _kind + " of " + std::string(ResourceTypeName(_ctx.ConfigData->ResourceType)),
         .Without = "it offers nothing"};
     RewardedItemView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
-    if (view == nullptr) co_return;
+    if (view == nullptr)
+        co_return;
     view->SetCtx({.OnPlayerTrigger = _onPlayerTrigger,
                   .OnPlayerExitTrigger = _onPlayerExitTrigger,
                   .Visible = _visible,
@@ -67,6 +70,8 @@ void RewardedOfferItemEntity::CreatePM() {
                                                              .Services = _ctx.Services});
 }
 
-void RewardedOfferItemEntity::OnDispose() { _view.Destroy(); }
+void RewardedOfferItemEntity::OnDispose() {
+    _view.Destroy();
+}
 
 }  // namespace Tidewren

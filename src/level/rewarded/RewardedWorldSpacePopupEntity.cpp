@@ -18,13 +18,15 @@ Engine::Task<void> RewardedWorldSpacePopupEntity::InitializeAsync() {
 }
 
 Engine::Task<void> RewardedWorldSpacePopupEntity::CreateViewAsync() {
-    if (_ctx.Services->UiRoot == nullptr) co_return;
+    if (_ctx.Services->UiRoot == nullptr)
+        co_return;
     const Tools::Placement placement{.Template = _ctx.Content->UI.RewardedWorldSpacePopup.Path,
                                      .Parent = Tools::Under(&_ctx.Services->UiRoot->Object()),
                                      .LogAs = "offer popup",
                                      .Without = "carts and cages offer nothing"};
     RewardedWorldSpacePopupView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
-    if (view == nullptr) co_return;
+    if (view == nullptr)
+        co_return;
     view->SetCtx({.ShowPopup = _showPopup,
                   .ShowAdButtonClick = _showAdButtonClick,
                   .HidePopup = _ctx.HidePopup,
@@ -43,6 +45,8 @@ void RewardedWorldSpacePopupEntity::CreatePM() {
                                        .Services = _ctx.Services});
 }
 
-void RewardedWorldSpacePopupEntity::OnDispose() { _view.Destroy(); }
+void RewardedWorldSpacePopupEntity::OnDispose() {
+    _view.Destroy();
+}
 
 }  // namespace Tidewren

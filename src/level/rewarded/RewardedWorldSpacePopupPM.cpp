@@ -12,7 +12,8 @@ RewardedWorldSpacePopupPM::RewardedWorldSpacePopupPM(Ctx ctx) : _ctx(std::move(c
 
 void RewardedWorldSpacePopupPM::ShowPopup(IRewardedTrigger* rewardedTrigger,
                                           const RewardedItemConfigData* rewardedConfigData) {
-    if (rewardedTrigger == nullptr || rewardedConfigData == nullptr) return;
+    if (rewardedTrigger == nullptr || rewardedConfigData == nullptr)
+        return;
     _loadingCancelationTimer.Dispose();
     _lastRewardedTrigger = rewardedTrigger;
     _ctx.ShowPopup->Invoke(rewardedConfigData);
@@ -20,7 +21,8 @@ void RewardedWorldSpacePopupPM::ShowPopup(IRewardedTrigger* rewardedTrigger,
 }
 
 void RewardedWorldSpacePopupPM::OnShowAdButtonClick() {
-    if (_lastRewardedTrigger == nullptr) return;
+    if (_lastRewardedTrigger == nullptr)
+        return;
     _ctx.CallRewardedAd->Invoke(_lastRewardedTrigger);
     _ctx.LoadingIconVisible->SetValue(true);
     _loadingCancelationTimer =

@@ -4,20 +4,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
 #include "engine/ui/UiButton.h"
+#include "level/rewarded/PopupParts.h"
 
 namespace Tidewren {
 namespace {
-
-template <class T>
-Engine::ComponentHandle<T> ComponentAt(const Engine::SceneObject& root, const std::string& path) {
-    Engine::SceneObject* object = root.Find(path);
-    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
-    return component != nullptr ? object->HandleOf(*component) : Engine::ComponentHandle<T>();
-}
-
-void SetActive(const Engine::ObjectHandle& handle, bool active) {
-    if (Engine::SceneObject* object = handle.Get()) object->SetActive(active);
-}
 
 bool IsActive(const Engine::ObjectHandle& handle) {
     const Engine::SceneObject* object = handle.Get();
@@ -33,15 +23,19 @@ void RewardedWorldSpacePopupView::SetCtx(const Ctx& ctx) {
     _resourceIcon = Object().FindHandle(_settings.ResourceIcon);
     _text = ComponentAt<Engine::UiLabel>(Object(), _settings.Text);
     _resourceImage = ComponentAt<Engine::UiImage>(Object(), _settings.ResourceImage);
-    if (auto* follow = Object().GetComponent<Engine::UiFollowWorld>()) _follow = Object().HandleOf(*follow);
+    if (auto* follow = Object().GetComponent<Engine::UiFollowWorld>())
+        _follow = Object().HandleOf(*follow);
     if (auto button = ComponentAt<Engine::UiButton>(Object(), _settings.Button); button.Get() != nullptr) {
         Object().TieToLifetime(button->AddClickListener([this] { OnButtonClick(); }));
     }
-    Object().TieToLifetime(_ctx.ShowPopup->SubscribeWithSkip([this](const RewardedItemConfigData* const& record) {
-        if (record != nullptr) Show(*record);
-    }));
+    Object().TieToLifetime(
+        _ctx.ShowPopup->SubscribeWithSkip([this](const RewardedItemConfigData* const& record) {
+            if (record != nullptr)
+                Show(*record);
+        }));
     Object().TieToLifetime(_ctx.HidePopup->Subscribe([this] { Hide(); }));
-    Object().TieToLifetime(_ctx.LoadingIconVisible->Subscribe([this](const bool& on) { ShowLoadingIcon(on); }));
+    Object().TieToLifetime(
+        _ctx.LoadingIconVisible->Subscribe([this](const bool& on) { ShowLoadingIcon(on); }));
     SetPosition();
     Hide();
 }
@@ -50,29 +44,34 @@ void RewardedWorldSpacePopupView::SetCtx(const Ctx& ctx) {
 // an inactive popup is not laid out, so a hidden one costs nothing, and
 // showing it twice never follows twice.
 void RewardedWorldSpacePopupView::SetPosition() {
-    if (Engine::UiFollowWorld* follow = _follow.Get()) follow->SetTarget(_ctx.AnchorTransform);
+    if (Engine::UiFollowWorld* follow = _follow.Get())
+        follow->SetTarget(_ctx.AnchorTransform);
 }
 
 void RewardedWorldSpacePopupView::Show(const RewardedItemConfigData& rewardedItemConfigData) {
     SetPosition();
-    if (Engine::UiLabel* text = _text.Get()) text->Text = "+" + std::to_string(rewardedItemConfigData.RewardedAmount) + " free";
-    SetActive(_resourceIcon, true);
+    if (Engine::UiLabel* text = _text.Get())
+        text->Text = "+" + std::to_string(rewardedItemConfigData.RewardedAmount) + " free";
+    SetPartActive(_resourceIcon, true);
     if (Engine::UiImage* image = _resourceImage.Get()) {
         const SpriteRef* icon = _ctx.Content->UI.GetResourceIconSprite(rewardedItemConfigData.ResourceType);
         image->SetSprite(icon != nullptr ? icon->Path : std::string());
     }
-    SetActive(_view, true);
+    SetPartActive(_view, true);
 }
 
-void RewardedWorldSpacePopupView::Hide() { SetActive(_view, false); }
+void RewardedWorldSpacePopupView::Hide() {
+    SetPartActive(_view, false);
+}
 
 void RewardedWorldSpacePopupView::ShowLoadingIcon(bool visible) {
-    SetActive(_loadingIcon, visible);
-    SetActive(_resourceIcon, false);
+    SetPartActive(_loadingIcon, visible);
+    SetPartActive(_resourceIcon, false);
 }
 
 void RewardedWorldSpacePopupView::OnButtonClick() {
-    if (!IsActive(_loadingIcon)) _ctx.ShowAdButtonClick->Invoke();
+    if (!IsActive(_loadingIcon))
+        _ctx.ShowAdButtonClick->Invoke();
 }
 
 bool RewardedWorldSpacePopupView::IsShown() const {
@@ -93,12 +92,7 @@ void RegisterRewardedWorldSpacePopupView(Engine::ComponentRegistry& registry) {
         reader.RefuseUnknown("RewardedWorldSpacePopupView");
         return settings;
     };
-    registry.Register(
-        "RewardedWorldSpacePopupView",
-        [read](Engine::SceneObject& object, const nlohmann::ordered_json& parameters) -> Engine::Component& {
-            return object.AddComponent<RewardedWorldSpacePopupView>(read(parameters));
-        },
-        [read](const nlohmann::ordered_json& parameters) { read(parameters); });
+    Engine::RegisterWithSettings<RewardedWorldSpacePopupView>(registry, "RewardedWorldSpacePopupView", read);
 }
 
 }  // namespace Tidewren

@@ -28,27 +28,28 @@ private:
 class ChestPopupPMTest : public Testing::LoopFixture {
 protected:
     ChestPopupPMTest() {
-        Level = std::make_unique<Tidewren::LevelPM>(Tidewren::LevelPM::Ctx{.OnShowChestPopup = &OnShowChestPopup,
-                                                                           .OnHideChestPopup = &OnHideChestPopup,
-                                                                           .OnNextLevelButtonClicked = &NextLevel,
-                                                                           .OnPlayerApproachedShip = &ShipReached,
-                                                                           .OnLevelCompleted = &LevelCompleted,
-                                                                           .LevelCount = &LevelCount,
-                                                                           .LevelState = &State,
-                                                                           .Services = &Services});
-        Popup = std::make_unique<Tidewren::ChestPopupPM>(Tidewren::ChestPopupPM::Ctx{
-            .OnShowChestPopup = &OnShowChestPopup,
-            .OnHideChestPopup = &OnHideChestPopup,
-            .CallRewardedAd = &CallRewardedAd,
-            .OnRewardRefused = &OnRewardRefused,
-            .OnRewardedAdHidden = &OnRewardedHidden,
-            .CallRewardedPopup = &CallRewardedPopup,
-            .ShowAdButtonClick = &ShowAdTap,
-            .RefuseRewardButtonClick = &RefuseTap,
-            .ShowPopup = &ShowPopup,
-            .HidePopup = &HidePopup,
-            .LoadingIconVisible = &Loading,
-            .Services = &Services});
+        Level =
+            std::make_unique<Tidewren::LevelPM>(Tidewren::LevelPM::Ctx{.OnShowChestPopup = &OnShowChestPopup,
+                                                                       .OnHideChestPopup = &OnHideChestPopup,
+                                                                       .OnNextLevelButtonClicked = &NextLevel,
+                                                                       .OnPlayerApproachedShip = &ShipReached,
+                                                                       .OnLevelCompleted = &LevelCompleted,
+                                                                       .LevelCount = &LevelCount,
+                                                                       .LevelState = &State,
+                                                                       .Services = &Services});
+        Popup = std::make_unique<Tidewren::ChestPopupPM>(
+            Tidewren::ChestPopupPM::Ctx{.OnShowChestPopup = &OnShowChestPopup,
+                                        .OnHideChestPopup = &OnHideChestPopup,
+                                        .CallRewardedAd = &CallRewardedAd,
+                                        .OnRewardRefused = &OnRewardRefused,
+                                        .OnRewardedAdHidden = &OnRewardedHidden,
+                                        .CallRewardedPopup = &CallRewardedPopup,
+                                        .ShowAdButtonClick = &ShowAdTap,
+                                        .RefuseRewardButtonClick = &RefuseTap,
+                                        .ShowPopup = &ShowPopup,
+                                        .HidePopup = &HidePopup,
+                                        .LoadingIconVisible = &Loading,
+                                        .Services = &Services});
         Asked = CallRewardedAd.SubscribeWithSkip(
             [this](Tidewren::IRewardedTrigger* const& item) { AskedFor.push_back(item); });
         Refusals = OnRewardRefused.SubscribeWithSkip(
@@ -63,7 +64,8 @@ protected:
     }
 
     Tidewren::Tools::EngineServices Services{.Log = &Log, .Scheduler = &Scheduler};
-    Tidewren::Tools::ReactiveTrigger OnShowChestPopup, OnHideChestPopup, NextLevel, ShipReached, LevelCompleted;
+    Tidewren::Tools::ReactiveTrigger OnShowChestPopup, OnHideChestPopup, NextLevel, ShipReached,
+        LevelCompleted;
     Tidewren::Tools::ReactiveTrigger OnRewardedHidden, ShowAdTap, RefuseTap, HidePopup;
     Tidewren::Tools::ReactiveEvent<Tidewren::IRewardedTrigger*> CallRewardedAd;
     Tidewren::Tools::ReactiveEvent<const Tidewren::RewardedItemConfigData*> OnRewardRefused, ShowPopup;
@@ -130,9 +132,12 @@ class ChestPopupHiddenTest : public ChestPopupPMTest, public ::testing::WithPara
 // for it, and never brings a finished level back into play.
 TEST_P(ChestPopupHiddenTest, AClosingVideoClosesOnlyThePopupThatAskedForIt) {
     const HiddenRow& row = GetParam();
-    if (row.ReachShipFirst) ShipReached.Invoke();
-    if (row.OfferChest) Offer(Chest, ChestRecord);
-    if (row.TapShowAd) ShowAdTap.Invoke();
+    if (row.ReachShipFirst)
+        ShipReached.Invoke();
+    if (row.OfferChest)
+        Offer(Chest, ChestRecord);
+    if (row.TapShowAd)
+        ShowAdTap.Invoke();
     OnRewardedHidden.Invoke();
     EXPECT_EQ(Popup->IsOpen(), row.PopupOpenAfter);
     EXPECT_EQ(State.Value(), row.StateAfter);
@@ -140,11 +145,12 @@ TEST_P(ChestPopupHiddenTest, AClosingVideoClosesOnlyThePopupThatAskedForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Videos, ChestPopupHiddenTest,
-    ::testing::Values(HiddenRow{"ItsOwnVideo", true, true, false, false, LevelState::LevelInProcess},
-                      HiddenRow{"ACartsVideoWhileOpen", true, false, false, true, LevelState::LevelPaused},
-                      HiddenRow{"ACartsVideoWhileClosed", false, false, false, false, LevelState::LevelInProcess},
-                      HiddenRow{"ACartsVideoAfterTheShip", false, false, true, false, LevelState::LevelCompleted},
-                      HiddenRow{"AChestMetAfterTheShip", true, true, true, false, LevelState::LevelCompleted}),
+    ::testing::Values(
+        HiddenRow{"ItsOwnVideo", true, true, false, false, LevelState::LevelInProcess},
+        HiddenRow{"ACartsVideoWhileOpen", true, false, false, true, LevelState::LevelPaused},
+        HiddenRow{"ACartsVideoWhileClosed", false, false, false, false, LevelState::LevelInProcess},
+        HiddenRow{"ACartsVideoAfterTheShip", false, false, true, false, LevelState::LevelCompleted},
+        HiddenRow{"AChestMetAfterTheShip", true, true, true, false, LevelState::LevelCompleted}),
     [](const ::testing::TestParamInfo<HiddenRow>& row) { return std::string(row.param.Name); });
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-using Tidewren::RewardedItemPM;
 using Tidewren::ResourceType;
+using Tidewren::RewardedItemPM;
 
 // One item's members and the level events it hears, with every outcome
 // stamped with the game time it came at.
@@ -22,27 +22,28 @@ struct ItemRig {
         HideSub = HidePopup.Subscribe([this] { HidePopupAt.push_back(Now()); });
         OpenSub = Open.Subscribe([this] { OpenAt.push_back(Now()); });
         CallSub = CallRewardedPopup.SubscribeWithSkip(
-            [this](Tidewren::IRewardedTrigger* const& trigger, const Tidewren::RewardedItemConfigData* const& offered) {
+            [this](Tidewren::IRewardedTrigger* const& trigger,
+                   const Tidewren::RewardedItemConfigData* const& offered) {
                 Offers.push_back({trigger, offered});
             });
-        PaidSub = OnResourceRewarded.SubscribeWithSkip(
-            [this](const Tidewren::ReceivedResourcesInfo& info) { Paid.push_back({Now(), info}); });
-        Pm = std::make_unique<RewardedItemPM>(RewardedItemPM::Ctx{
-            .OnPlayerTrigger = &Enter,
-            .OnPlayerExitTrigger = chest ? nullptr : &Exit,
-            .OnRewardedAdWatched = &Watched,
-            .OnResourceRewarded = &OnResourceRewarded,
-            .OnRewardRefused = chest ? &Refused : nullptr,
-            .CallRewardedPopup = &CallRewardedPopup,
-            .HidePopup = chest ? nullptr : &HidePopup,
-            .Visible = &Visible,
-            .Open = &Open,
-            .RewardedConfigData = &Record,
-            .AdPlacement = chest ? "Coins" : "Food",
-            .Services = &Services});
-        VisibleSub = Visible.SubscribeWithSkip([this](const bool& shown) {
-            (shown ? ShownAt : HiddenAt).push_back(Now());
+        PaidSub = OnResourceRewarded.SubscribeWithSkip([this](const Tidewren::ReceivedResourcesInfo& info) {
+            Paid.push_back({Now(), info});
         });
+        Pm = std::make_unique<RewardedItemPM>(
+            RewardedItemPM::Ctx{.OnPlayerTrigger = &Enter,
+                                .OnPlayerExitTrigger = chest ? nullptr : &Exit,
+                                .OnRewardedAdWatched = &Watched,
+                                .OnResourceRewarded = &OnResourceRewarded,
+                                .OnRewardRefused = chest ? &Refused : nullptr,
+                                .CallRewardedPopup = &CallRewardedPopup,
+                                .HidePopup = chest ? nullptr : &HidePopup,
+                                .Visible = &Visible,
+                                .Open = &Open,
+                                .RewardedConfigData = &Record,
+                                .AdPlacement = chest ? "Coins" : "Food",
+                                .Services = &Services});
+        VisibleSub = Visible.SubscribeWithSkip(
+            [this](const bool& shown) { (shown ? ShownAt : HiddenAt).push_back(Now()); });
     }
     ~ItemRig() { Pm->Dispose(); }
     double Now() const { return _scheduler.Time().TimeSeconds(); }
@@ -101,7 +102,8 @@ struct TimelineRow {
     double OfferedAgainAt;
 };
 
-class RewardedItemTimelineTest : public RewardedItemPMTest, public ::testing::WithParamInterface<TimelineRow> {};
+class RewardedItemTimelineTest : public RewardedItemPMTest,
+                                 public ::testing::WithParamInterface<TimelineRow> {};
 
 // Seconds from the watched event (or the refusal) at t = 1.
 TEST_P(RewardedItemTimelineTest, FollowsItsTimeline) {
@@ -119,8 +121,10 @@ TEST_P(RewardedItemTimelineTest, FollowsItsTimeline) {
     const int frames = static_cast<int>((static_cast<double>(row.Cooldown) + 4.5) * 60.0);
     for (int frame = 0; frame < frames; ++frame) {
         Loop.RunFrames(1);
-        if (frame == 90) item.Enter.Invoke();  // within the opening: nothing is offered
-        if (!offeredAgain && item.Pm->IsInteractable() && !item.OpenAt.empty()) offeredAgain = item.Now() - start;
+        if (frame == 90)
+            item.Enter.Invoke();  // within the opening: nothing is offered
+        if (!offeredAgain && item.Pm->IsInteractable() && !item.OpenAt.empty())
+            offeredAgain = item.Now() - start;
     }
 
     auto relative = [start](std::vector<double> times) {
@@ -143,13 +147,12 @@ TEST_P(RewardedItemTimelineTest, FollowsItsTimeline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rewards, RewardedItemTimelineTest,
-    ::testing::Values(
-        TimelineRow{"WatchedLongCooldown", true, 60, {0.0}, {1.0}, 20, 2.5, {4.2}, 61.0},
-        TimelineRow{"RefusedLongCooldown", false, 60, {}, {0.0}, 10, 1.5, {3.2}, 60.0},
-        // Offered again before the model would vanish: it stays in view.
-        TimelineRow{"WatchedShortCooldown", true, 2, {0.0}, {1.0}, 20, 2.5, {}, 3.0},
-        TimelineRow{"RefusedShortCooldown", false, 3, {}, {0.0}, 10, 1.5, {}, 3.0},
-        TimelineRow{"RefusedCooldownAtTheMinimum", false, 4, {}, {0.0}, 10, 1.5, {3.2}, 4.0}),
+    ::testing::Values(TimelineRow{"WatchedLongCooldown", true, 60, {0.0}, {1.0}, 20, 2.5, {4.2}, 61.0},
+                      TimelineRow{"RefusedLongCooldown", false, 60, {}, {0.0}, 10, 1.5, {3.2}, 60.0},
+                      // Offered again before the model would vanish: it stays in view.
+                      TimelineRow{"WatchedShortCooldown", true, 2, {0.0}, {1.0}, 20, 2.5, {}, 3.0},
+                      TimelineRow{"RefusedShortCooldown", false, 3, {}, {0.0}, 10, 1.5, {}, 3.0},
+                      TimelineRow{"RefusedCooldownAtTheMinimum", false, 4, {}, {0.0}, 10, 1.5, {3.2}, 4.0}),
     [](const ::testing::TestParamInfo<TimelineRow>& row) { return std::string(row.param.Name); });
 
 TEST_F(RewardedItemPMTest, ItemsWithEqualRecordsStayApart) {

@@ -18,7 +18,8 @@ public:
         : _scheduler(scheduler), _fail(std::move(fail)) {}
     Engine::Task<void> InitializeAsync() override {
         co_await Engine::NextFrame(_scheduler);
-        if (_fail) _fail();
+        if (_fail)
+            _fail();
     }
 
 private:
@@ -29,9 +30,9 @@ private:
 struct LeaveOutCase {
     const char* Name;
     std::function<void()> Fail;
-    bool Started;      // the task answers true
-    bool LeftOut;      // it answers false, logged as left out
-    bool PassesOn;     // the error leaves the task
+    bool Started;   // the task answers true
+    bool LeftOut;   // it answers false, logged as left out
+    bool PassesOn;  // the error leaves the task
 };
 
 class InitializeOrLeaveOutTest : public Testing::LoopFixture,
@@ -60,11 +61,12 @@ TEST_P(InitializeOrLeaveOutTest, OnlyARefusedRecordIsLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, InitializeOrLeaveOutTest,
-    ::testing::Values(
-        LeaveOutCase{"Starts", nullptr, true, false, false},
-        LeaveOutCase{"Refused", [] { throw Tidewren::ContentRecordRefused("no animal"); }, false, true, false},
-        LeaveOutCase{"IndexOutOfRange", [] { throw std::out_of_range("vector::_M_range_check"); }, false, false,
-                     true}),
+    ::testing::Values(LeaveOutCase{"Starts", nullptr, true, false, false},
+                      LeaveOutCase{"Refused", [] { throw Tidewren::ContentRecordRefused("no animal"); },
+                                   false, true, false},
+                      LeaveOutCase{"IndexOutOfRange",
+                                   [] { throw std::out_of_range("vector::_M_range_check"); }, false, false,
+                                   true}),
     [](const ::testing::TestParamInfo<LeaveOutCase>& row) { return std::string(row.param.Name); });
 
 }  // namespace
