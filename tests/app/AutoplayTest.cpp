@@ -113,4 +113,28 @@ TEST(AutoplayTest, PlaysTheWholeChainAndWrapsToTheStart) {
     EXPECT_EQ(levels[0]["resourcesAtStart"], levels[5]["resourcesAtStart"]);
 }
 
+// A chest stands where the player starts: the level pauses on its popup at
+// once, the autoplayer refuses the video and walks on with the base coins.
+TEST(AutoplayTest, AChestInTheWayIsRefusedForItsBaseCoins) {
+    const fs::path folder = Testing::FreshTestFolder("autoplay-chest");
+    fs::copy(fs::path(HEAPFIELD_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
+    const fs::path levelFile = folder / "content/levels/level1.json";
+    nlohmann::ordered_json level = nlohmann::ordered_json::parse(std::ifstream(levelFile));
+    level["zones"][0]["RewardedItemsDatas"].push_back({{"LocalPosition", {0, 0, -2}},
+                                                       {"RewardedAmount", 20},
+                                                       {"BaseAmount", 10},
+                                                       {"ResourceType", "Coin"},
+                                                       {"Cooldown", 60}});
+    std::ofstream(levelFile) << level.dump(2);
+    const std::string content = "--content " + (folder / "content").string() + " ";
+
+    const GameRun paused = Play(folder / "paused", content + "--seconds 1");
+    EXPECT_EQ(paused.Summary["levelState"], "LevelPaused") << "without the autoplayer the popup waits";
+    const GameRun run = Play(folder / "played", content + "--autoplay --seconds 2.5");
+    ASSERT_EQ(run.ExitCode, 0) << run.Summary.dump();
+    EXPECT_FALSE(run.Summary.contains("autoplayFailure"));
+    EXPECT_EQ(run.Summary["levelState"], "LevelInProcess");
+    EXPECT_EQ(run.Summary["resources"]["Coin"], 10) << "the chest's BaseAmount, and never a video";
+}
+
 }  // namespace
