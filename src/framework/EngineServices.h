@@ -1,9 +1,11 @@
 #pragma once
 
 namespace Engine {
+class IAnalytics;
 class IAssetLoader;
 class IHaptics;
 class ILog;
+class ISecondAnalytics;
 class Random;
 class Scheduler;
 class TemplateInstantiator;
@@ -16,9 +18,10 @@ namespace Tidewren::Tools {
 // The engine services the game's objects use, made once by the session and
 // handed down the whole tree as one pointer, so that a `Ctx` names only its
 // own game inputs. They outlive every entity. Log, Assets, Instantiator,
-// Scheduler and Random are always set in a running game; Tweens, Haptics and
-// UiRoot may be null where a test needs none of them (no tweened pop-ups, no
-// haptics, no screens and no joystick).
+// Scheduler and Random are always set in a running game; Tweens, Haptics,
+// UiRoot, Analytics and SecondAnalytics may be null where a test needs none
+// of them (no tweened pop-ups, no haptics, no screens and no joystick, no
+// analytics: nothing is reported, and nothing is started).
 struct EngineServices {
     Engine::ILog* Log = nullptr;
     Engine::IAssetLoader* Assets = nullptr;
@@ -28,6 +31,10 @@ struct EngineServices {
     Engine::IHaptics* Haptics = nullptr;
     Engine::Random* Random = nullptr;
     Engine::UiRoot* UiRoot = nullptr;
+    // The event-reporting analytics service (level and ad events).
+    Engine::IAnalytics* Analytics = nullptr;
+    // The second analytics service, which the game only starts.
+    Engine::ISecondAnalytics* SecondAnalytics = nullptr;
 };
 
 }  // namespace Tidewren::Tools

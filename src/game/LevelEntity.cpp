@@ -1,5 +1,6 @@
 #include "game/LevelEntity.h"
 
+#include "analytics/LevelAnalyticsPM.h"
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
 #include "level/environment/EnvironmentEntity.h"
@@ -29,6 +30,7 @@ LevelEntity::LevelEntity(Ctx ctx)
       _onShowChestPopup(AddForDisposal<Tools::ReactiveTrigger>()),
       _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()) {
     CreateLevelPM();
+    CreateAnalyticsPM();
     RunAsync(BuildLevelAsync(), *_ctx.Services->Log);
 }
 
@@ -41,6 +43,17 @@ void LevelEntity::CreateLevelPM() {
                                                     .LevelCount = _ctx.LevelCount,
                                                     .LevelState = _levelState,
                                                     .Services = _ctx.Services});
+}
+
+// After LevelPM, which has counted this level.
+void LevelEntity::CreateAnalyticsPM() {
+    AddForDisposal<LevelAnalyticsPM>(LevelAnalyticsPM::Ctx{.OnLevelCompleted = _ctx.OnLevelCompleted,
+                                                           .LevelCount = _ctx.LevelCount,
+                                                           .OnZoneUnlocked = _onZoneUnlocked,
+                                                           .OnLevelLoaded = _onLevelLoaded,
+                                                           .LevelIndex = _ctx.LevelIndex,
+                                                           .Content = _ctx.Content,
+                                                           .Services = _ctx.Services});
 }
 
 // One part at a time, each awaited before the next: loading screen, camera,

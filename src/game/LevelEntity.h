@@ -100,6 +100,7 @@ public:
 private:
     Engine::Task<void> BuildLevelAsync();
     void CreateLevelPM();
+    void CreateAnalyticsPM();
     CameraEntity* CreateCamera();
     LevelHudEntity* CreateLevelHud();
     InputReaderEntity* CreateInputReader();
