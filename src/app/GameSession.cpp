@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "analytics/AnalyticsServiceInitializer.h"
 #include "app/SessionComponents.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
@@ -27,13 +28,16 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
       _physics(log),
       _random(options.Seed),
       _tweens(_loop.GetScheduler(), _random),
+      _analytics(_dataFolder / Engine::AnalyticsFileName, _loop.Time(), log),
+      _secondAnalytics(log),
       _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
     _physics.AttachTo(_loop);
-    RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes);
+    _sendAnalyticsAtQuit = _loop.GetScheduler().OnQuit([this] { _analytics.SendEvents(); });
+    RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes, &_services);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
              _dataFolder.string());
 }
@@ -67,8 +71,12 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                 .Scheduler = &_loop.GetScheduler(),
                                                 .Haptics = _haptics.get(),
                                                 .Random = &_random,
-                                                .UiRoot = _uiRoot};
+                                                .UiRoot = _uiRoot,
+                                                .Analytics = &_analytics,
+                                                .SecondAnalytics = &_secondAnalytics};
     auto& entry = _scene->CreateObject("EntryPoint");
+    entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
+        Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});
     _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(Tidewren::GameEntity::Ctx{.Content = &_content,
                                                                                       .Worker = &_worker,
                                                                                       .DataFolder = _dataFolder,

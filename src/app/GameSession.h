@@ -6,6 +6,8 @@
 
 #include "app/CheckedContent.h"
 #include "app/LaunchOptions.h"
+#include "engine/analytics/JsonLinesAnalytics.h"
+#include "engine/analytics/LoggingSecondAnalytics.h"
 #include "engine/async/Worker.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
@@ -31,7 +33,8 @@ namespace Heapfield {
 // Everything one run of the game holds, the same with a window or headless:
 // the loop and the engine services in the frame (worker, physics, tweens),
 // the one random generator (--seed), the input routes, the component
-// registry of templates, haptics, and the scene. Members go in reverse
+// registry of templates, haptics, the analytics services (analytics.jsonl in
+// the data folder, sent at quit too) and the scene. Members go in reverse
 // order: the scene first, the loop last.
 class GameSession {
 public:
@@ -46,6 +49,7 @@ public:
     Engine::Random& Rng() { return _random; }
     Engine::ComponentRegistry& Components() { return _components; }
     Engine::IHaptics& Haptics() { return *_haptics; }
+    Engine::IAnalytics& Analytics() { return _analytics; }
     // This frame's touches, clicks and keys (filled in phase 1).
     Engine::InputQueue& Input() { return _input; }
     // Where the stick and the clicks of template-made joysticks and buttons
@@ -74,6 +78,9 @@ private:
     Engine::PhysicsWorld _physics;
     Engine::Random _random;
     Engine::TweenRunner _tweens;
+    Engine::JsonLinesAnalytics _analytics;
+    Engine::LoggingSecondAnalytics _secondAnalytics;
+    Engine::Subscription _sendAnalyticsAtQuit;
     // Before the registry and the scene: what they make refers to it.
     Engine::InputRoutes _routes;
     Engine::SpriteLibrary _sprites;

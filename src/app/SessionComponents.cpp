@@ -1,5 +1,6 @@
 #include "app/SessionComponents.h"
 
+#include "analytics/AnalyticsServiceInitializer.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,7 +31,7 @@ namespace Heapfield {
 
 void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::PhysicsWorld& physics,
                                Engine::TweenRunner& tweens, Engine::SpriteLibrary* sprites,
-                               Engine::InputRoutes* routes) {
+                               Engine::InputRoutes* routes, const Tidewren::Tools::EngineServices* services) {
     Engine::RegisterAnimatorComponent(registry);
     Engine::RegisterPhysicsComponents(registry, physics);
     Engine::RegisterUiComponents(registry, sprites, routes);
@@ -56,6 +57,7 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterRewardedItemView(registry);
     Tidewren::RegisterChestPopupView(registry);
     Tidewren::RegisterRewardedWorldSpacePopupView(registry);
+    Tidewren::RegisterAnalyticsServiceInitializer(registry, services);
 }
 
 }  // namespace Heapfield
