@@ -51,6 +51,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         app.add_option("--check-content", checkContent,
                        "Check a content folder (default: --content), print one line per fault and exit: 0 clean, 1 faulty")
             ->expected(0, 1);
+    std::string analyticsReport;
+    auto* analyticsReportOption =
+        app.add_option("--analytics-report", analyticsReport,
+                       "Summarise an analytics file (default: analytics.jsonl in the data folder) and exit")
+            ->expected(0, 1)
+            ->excludes(checkContentOption);
 
     try {
         app.parse(argc, argv);
@@ -72,6 +78,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (checkContentOption->count() > 0) {
         options.CheckContent = checkContent.empty() ? options.ContentDir : std::filesystem::path(checkContent);
     }
+    if (analyticsReportOption->count() > 0) options.AnalyticsReport = std::filesystem::path(analyticsReport);
     return {options, 0};
 }
 

@@ -31,6 +31,9 @@ struct LaunchOptions {
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;
+    // --analytics-report: summarise this analytics file and exit; an empty
+    // path is the data folder's own.
+    std::optional<std::filesystem::path> AnalyticsReport;
 };
 
 enum class DisplayMode { Headless, Window };

@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/AnalyticsReport.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     auto log = Engine::CreateStderrLog();
     try {
+        if (options.AnalyticsReport) {
+            return Heapfield::PrintAnalyticsReport(Heapfield::AnalyticsReportFile(options), std::cout, std::cerr);
+        }
         if (options.CheckContent) {
             // Checked against the very components a game session registers.
             Heapfield::GameSession session(options, app, *log);

@@ -93,6 +93,18 @@ TEST(CommandLineTest, RecordGoesWithAScriptOrAReplayAndAReplayExcludesAScript) {
     EXPECT_FALSE(neither.Options->Record);
 }
 
+TEST(CommandLineTest, TheAnalyticsReportTakesAFileOrFallsBackToTheDataFolders) {
+    const auto named = Parse({"--analytics-report", "run.jsonl"});
+    ASSERT_TRUE(named.Options);
+    EXPECT_EQ(named.Options->AnalyticsReport, std::filesystem::path("run.jsonl"));
+    const auto plain = Parse({"--analytics-report", "--data-dir", "/tmp/heapfield-data"});
+    ASSERT_TRUE(plain.Options);
+    EXPECT_EQ(plain.Options->AnalyticsReport, std::filesystem::path()) << "the data folder's own";
+    EXPECT_EQ(plain.Options->DataDir, std::filesystem::path("/tmp/heapfield-data"));
+    EXPECT_FALSE(Parse({}).Options->AnalyticsReport);
+    EXPECT_EQ(Parse({"--analytics-report", "--check-content"}).ExitCode, Heapfield::UsageExitCode);
+}
+
 TEST(CommandLineTest, HelpExitsWithZero) {
     const auto parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.Options);
