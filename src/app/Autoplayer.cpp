@@ -21,7 +21,8 @@ constexpr float WalkerRadius = 0.4f;
 
 }  // namespace
 
-Autoplayer::Autoplayer(GameSession& session, Engine::ILog& log) : _session(session), _log(log) {
+Autoplayer::Autoplayer(GameSession& session, Engine::ILog& log, bool watchAds)
+    : _session(session), _watchAds(watchAds), _log(log) {
     _session.Routes().SetStickOverride(glm::vec2(0.0f));
 }
 
@@ -85,12 +86,11 @@ void Autoplayer::Steer() {
     // video, so a run never waits on one. Carts and cages only offer.
     if (level->LevelStateValue() == Tidewren::LevelState::LevelPaused) {
         const Tidewren::ChestPopupEntity* popup = level->ChestPopup();
-        if (popup != nullptr && popup->View() != nullptr && popup->View()->IsShown()) {
-            routes.ClickButton(_session.Ui(), RefuseChestButton);
-        }
-        Watch("refusing a chest's video");
+        if (popup != nullptr && popup->View() != nullptr && popup->View()->IsShown()) AnswerChest(routes, *popup);
+        Watch(_watchAds ? "watching a chest's video" : "refusing a chest's video");
         return;
     }
+    _chestOfferedAt = 0;
     if (level->LevelStateValue() == Tidewren::LevelState::LevelCompleted) {
         routes.ClickButton(_session.Ui(), NextLevelButton);
         Watch("waiting for the next level");
@@ -109,6 +109,21 @@ void Autoplayer::Steer() {
     }
     routes.SetStickOverride(Follow(*level, *goal, player->Position()));
     Watch("on the way to " + goal->What);
+}
+
+// Without ads it takes the base coins at once. With them it asks for the
+// video (a tap while one loads does nothing) and waits for it to close the
+// popup; an offer open for too long is refused.
+void Autoplayer::AnswerChest(Engine::InputRoutes& routes, const Tidewren::ChestPopupEntity& popup) {
+    const Engine::Ticks now = _session.Loop().Time().Time;
+    if (_chestOfferedAt == 0) _chestOfferedAt = now;
+    const bool patient = Engine::TicksToSeconds(now - _chestOfferedAt) < ChestAdPatienceSeconds;
+    if (_watchAds && patient) {
+        if (popup.PM() != nullptr) routes.ClickButton(_session.Ui(), ShowChestAdButton);
+        MarkProgress();
+        return;
+    }
+    routes.ClickButton(_session.Ui(), RefuseChestButton);
 }
 
 void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal) {

@@ -14,7 +14,12 @@
 #include "engine/core/ILog.h"
 #include "engine/time/Ticks.h"
 
+namespace Engine {
+class InputRoutes;
+}
+
 namespace Tidewren {
+class ChestPopupEntity;
 class GameEntity;
 class LevelEntity;
 }
@@ -42,7 +47,13 @@ public:
     static constexpr const char* NextLevelButton = "NextLevelButton";
     static constexpr const char* RefuseChestButton = "RefuseButton";
 
-    Autoplayer(GameSession& session, Engine::ILog& log);
+    static constexpr const char* ShowChestAdButton = "ShowAdButton";
+    // With watchAds, how long a chest's offer is tried before the coins are
+    // taken without a video (no ad found, or a video that never ended).
+    static constexpr double ChestAdPatienceSeconds = 20.0;
+
+    // With `watchAds` it asks for a chest's video instead of refusing it.
+    Autoplayer(GameSession& session, Engine::ILog& log, bool watchAds = false);
     ~Autoplayer();
 
     void Steer();
@@ -58,7 +69,12 @@ private:
     void MarkProgress();
     void Watch(const std::string& what);
 
+    void AnswerChest(Engine::InputRoutes& routes, const Tidewren::ChestPopupEntity& popup);
+
     GameSession& _session;
+    bool _watchAds = false;
+    // When the chest popup on screen was first seen open; zero while none is.
+    Engine::Ticks _chestOfferedAt = 0;
     Engine::ILog& _log;
     AutoplayGoals _goals;
     const Tidewren::LevelEntity* _level = nullptr;

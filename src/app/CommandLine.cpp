@@ -1,10 +1,35 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
 namespace Heapfield {
+namespace {
+
+// A number in [min, max]; NaN is not one, whatever the range says.
+CLI::Validator FiniteIn(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            double value = 0.0;
+            try {
+                value = std::stod(text);
+            } catch (const std::exception&) {
+                return "not a number: " + text;
+            }
+            if (!std::isfinite(value) || value < min || value > max) {
+                return "must be from " + CLI::detail::to_string(min) + " to " + CLI::detail::to_string(max) +
+                       ", not " + text;
+            }
+            return {};
+        },
+        "NUMBER in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
+}
+
+}  // namespace
+
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     LaunchOptions options;
@@ -36,9 +61,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* replayOption = app.add_option("--replay", replay,
                                         "Play a file written by --record back instead of the touches")
                              ->excludes(inputScriptOption);
-    app.add_flag("--autoplay", options.Autoplay, "Let the game play itself through the stick")
+    auto* autoplayOption = app.add_flag("--autoplay", options.Autoplay, "Let the game play itself through the stick")
         ->excludes(replayOption)
         ->excludes(inputScriptOption);
+    app.add_flag("--autoplay-ads", options.AutoplayAds,
+                 "With --autoplay: watch the chests' rewarded videos instead of refusing them")
+        ->needs(autoplayOption);
+    app.add_option("--ad-fill", options.AdFill, "Share of the simulated ad loads that find an ad, 0 to 1")
+        ->check(FiniteIn(0.0, 1.0))
+        ->capture_default_str();
+    app.add_option("--ad-latency", options.AdLatency, "Seconds a simulated ad load takes")
+        ->check(FiniteIn(0.0, 600.0))
+        ->capture_default_str();
     int levels = 0;
     auto* levelsOption = app.add_option("--levels", levels, "Stop a headless run as the level after this many completed ones begins")
                              ->check(CLI::PositiveNumber);

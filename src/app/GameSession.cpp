@@ -30,6 +30,12 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
       _tweens(_loop.GetScheduler(), _random),
       _analytics(_dataFolder / Engine::AnalyticsFileName, _loop.Time(), log),
       _secondAnalytics(log),
+      _adSdk(_loop.GetScheduler(), Engine::SimulatedAdSdkSettings{.InitializeSeconds = 0.5,
+                                                                  .LoadSeconds = options.AdLatency,
+                                                                  .FillRate = options.AdFill,
+                                                                  .ShowSeconds = 5.0,
+                                                                  .BannerRetrySeconds = 15.0,
+                                                                  .Seed = options.Seed}),
       _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
@@ -73,7 +79,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                 .Random = &_random,
                                                 .UiRoot = _uiRoot,
                                                 .Analytics = &_analytics,
-                                                .SecondAnalytics = &_secondAnalytics};
+                                                .SecondAnalytics = &_secondAnalytics,
+                                                .AdSdk = &_adSdk};
     auto& entry = _scene->CreateObject("EntryPoint");
     entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
         Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});

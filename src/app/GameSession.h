@@ -6,6 +6,7 @@
 
 #include "app/CheckedContent.h"
 #include "app/LaunchOptions.h"
+#include "engine/ads/SimulatedAdSdk.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/LoggingSecondAnalytics.h"
 #include "engine/async/Worker.h"
@@ -50,6 +51,7 @@ public:
     Engine::ComponentRegistry& Components() { return _components; }
     Engine::IHaptics& Haptics() { return *_haptics; }
     Engine::IAnalytics& Analytics() { return _analytics; }
+    Engine::SimulatedAdSdk& AdSdk() { return _adSdk; }
     // This frame's touches, clicks and keys (filled in phase 1).
     Engine::InputQueue& Input() { return _input; }
     // Where the stick and the clicks of template-made joysticks and buttons
@@ -80,6 +82,9 @@ private:
     Engine::TweenRunner _tweens;
     Engine::JsonLinesAnalytics _analytics;
     Engine::LoggingSecondAnalytics _secondAnalytics;
+    // The simulated ad network of desktop and headless runs: test ads that,
+    // headless, play for a fixed time and close themselves.
+    Engine::SimulatedAdSdk _adSdk;
     Engine::Subscription _sendAnalyticsAtQuit;
     // Before the registry and the scene: what they make refers to it.
     Engine::InputRoutes _routes;

@@ -77,7 +77,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
     RecordAndReplay recordAndReplay(options, session);
     std::unique_ptr<Autoplayer> autoplayer;
-    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log);
+    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log, options.AutoplayAds);
     loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay, &autoplayer] {
         session.Input().Clear();
         script.PushFrame(loop.Time().FrameCount, session.Input());

@@ -24,6 +24,13 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> Replay;
     // The game steers itself (see Autoplayer); a run that gets stuck fails.
     bool Autoplay = false;
+    // With --autoplay: watch the rewarded videos the game offers (chests)
+    // instead of refusing them.
+    bool AutoplayAds = false;
+    // The simulated ad network: the share of loads that find an ad, and the
+    // seconds a load takes.
+    float AdFill = 1.0f;
+    double AdLatency = 1.0;
     // Stop a headless run once this many levels have been completed, as the
     // next one begins.
     std::optional<int> Levels;

@@ -52,6 +52,8 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
     session.StartGame(options.ContentDir, app.Version);
+    // In a window the test ads show on screen and wait for their close button.
+    session.AdSdk().SetUiRoot(&session.Ui());
     Engine::MainLoop& loop = session.Loop();
     auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
     Engine::Renderer renderer(*window, log);
@@ -62,7 +64,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.SetRenderEveryFrame(true);
     RecordAndReplay recordAndReplay(options, session);
     std::unique_ptr<Autoplayer> autoplayer;
-    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log);
+    if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log, options.AutoplayAds);
     loop.Hooks().PollInput = [&] {
         window->PollEvents(loop, &input);
         recordAndReplay.BeforeUi(input);

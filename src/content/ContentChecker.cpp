@@ -15,6 +15,7 @@
 #include "content/ContentReader.h"
 #include "content/FarmRules.h"
 #include "content/LevelGraph.h"
+#include "content/AdNetworkRules.h"
 #include "content/RewardedItemRules.h"
 #include "content/TradeRules.h"
 #include "content/FaultText.h"
@@ -187,6 +188,7 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
     for (auto& fault : CheckFarmRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckRewardedItemRecords(content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckAdNetworkRecords(content)) faults.push_back(std::move(fault));
     return faults;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace Engine {
+class IAdSdk;
 class IAnalytics;
 class IAssetLoader;
 class IHaptics;
@@ -35,6 +36,8 @@ struct EngineServices {
     Engine::IAnalytics* Analytics = nullptr;
     // The second analytics service, which the game only starts.
     Engine::ISecondAnalytics* SecondAnalytics = nullptr;
+    // The ad-mediation SDK, one for the whole run; null: no ads.
+    Engine::IAdSdk* AdSdk = nullptr;
 };
 
 }  // namespace Tidewren::Tools

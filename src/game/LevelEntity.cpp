@@ -99,6 +99,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await _levelCompleteScreen->InitializeAsync();
         _chestPopup = CreateChestPopup();
         co_await _chestPopup->InitializeAsync();
+        _ads = CreateAds();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -179,6 +180,21 @@ ChestPopupEntity* LevelEntity::CreateChestPopup() {
                                                                   .OnRewardedAdHidden = _onRewardedHidden,
                                                                   .Content = _ctx.Content,
                                                                   .Services = _ctx.Services});
+}
+
+// No ad SDK (tests that need none): the level runs without ads.
+AdsEntity* LevelEntity::CreateAds() {
+    if (_ctx.Services->AdSdk == nullptr) return nullptr;
+    return AddForDisposal<AdsEntity>(AdsEntity::Ctx{.OnRewardedAdCalled = _callRewardedAd,
+                                                    .OnRewardedAdWatched = _onRewardedAdWatched,
+                                                    .OnRewardedAdOpen = _onRewardedAdOpen,
+                                                    .OnRewardedAdHidden = _onRewardedHidden,
+                                                    .OnZoneUnlocked = _onZoneUnlocked,
+                                                    .LevelIndex = _ctx.LevelIndex,
+                                                    .CollectSaveData = _ctx.CollectSaveData,
+                                                    .GameSaveData = _ctx.GameSaveData,
+                                                    .Content = _ctx.Content,
+                                                    .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

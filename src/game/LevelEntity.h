@@ -34,6 +34,7 @@
 #include "level/player/PlayerEntity.h"
 #include "level/ship/ShipEntity.h"
 #include "level/crystal/CrystalSpawner.h"
+#include "ads/AdsEntity.h"
 #include "level/rewarded/ChestPopupEntity.h"
 #include "level/zone/ZoneEntity.h"
 #include "ui/LevelCompleteScreenEntity.h"
@@ -88,6 +89,8 @@ public:
     LevelHudEntity* Hud() const { return _hud; }
     LevelCompleteScreenEntity* LevelCompleteScreen() const { return _levelCompleteScreen; }
     ChestPopupEntity* ChestPopup() const { return _chestPopup; }
+    // Null without an ad SDK.
+    const AdsEntity* Ads() const { return _ads; }
     // The level's rewarded-video bus, for the ads that come with it and for
     // tests that stand in for them.
     Tools::ReactiveEvent<IRewardedTrigger*>& CallRewardedAd() { return *_callRewardedAd; }
@@ -109,6 +112,7 @@ private:
     ShipEntity* CreateShip();
     LevelCompleteScreenEntity* CreateLevelCompleteScreen();
     ChestPopupEntity* CreateChestPopup();
+    AdsEntity* CreateAds();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -144,6 +148,7 @@ private:
     ShipEntity* _ship = nullptr;
     LevelCompleteScreenEntity* _levelCompleteScreen = nullptr;
     ChestPopupEntity* _chestPopup = nullptr;
+    AdsEntity* _ads = nullptr;
     bool _built = false;
 };
 

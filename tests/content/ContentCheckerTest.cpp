@@ -34,6 +34,10 @@ ContentProvider GoodCatalog() {
     player.MovementSpeed = 6;
     player.ResourceReceivingMinSpeed = 4;
     player.ResourceReceivingMaxSpeed = 20;
+    c.Settings.AdNetworkSettings = {.ApplovinMaxSdkKey = "key",
+                                    .ApplovinBannerUnitID = "banner",
+                                    .ApplovinInterstitialUnitID = "interstitial",
+                                    .ApplovinRewardedUnitID = "rewarded"};
     Tidewren::LevelConfigData first;
     first.Reference = "levels/l1.json";
     first.zones = {Zone(1, true, {2}), Zone(2, false, {3}), Zone(3, false, {}, true)};
@@ -162,6 +166,12 @@ TEST(ContentCheckerTest, EachBrokenRuleIsOneLineNamingFileAndField) {
           "levels/l1.json: zones[1].RewardedItemsDatas[1].RewardedAmount: must not be negative, not -1"}},
         {"rewarded crystals make nothing, which is no fault",
          [&](ContentProvider& c) { zones(c)[1].RewardedItemsDatas[1].ResourceType = ResourceType::Crystal; }, {}},
+        {"ad unit missing", [](ContentProvider& c) { c.Settings.AdNetworkSettings.ApplovinRewardedUnitID.clear(); },
+         {"catalog.json: Settings.AdNetworkSettings.ApplovinRewardedUnitID: must name an ad unit"}},
+        {"one ad unit for two kinds",
+         [](ContentProvider& c) { c.Settings.AdNetworkSettings.ApplovinInterstitialUnitID = "banner"; },
+         {"catalog.json: Settings.AdNetworkSettings.ApplovinInterstitialUnitID: \"banner\" is already the unit of "
+          "ApplovinBannerUnitID"}},
         {"a level made in code is named by its place",
          [](ContentProvider& c) {
              c.LevelDataChain[1].Reference.clear();
