@@ -252,6 +252,7 @@ TEST_F(AdsPMTest, EveryReportHasItsParametersInOrderWithTheirTypes) {
 // Notices this level did not ask for (the previous level's ad) schedule
 // nothing before the milestone, and raise and report nothing.
 TEST_F(AdsPMTest, NoticesForAdsThisLevelNeverAskedForChangeNothing) {
+    Sdk.SetSdkKey("key");
     Sdk.Initialize();
     Loop.Advance(2.0);
     Sdk.LoadInterstitial("interstitial");
@@ -261,6 +262,7 @@ TEST_F(AdsPMTest, NoticesForAdsThisLevelNeverAskedForChangeNothing) {
     Sdk.ShowRewardedAd("rewarded");  // refused while the first plays, a failure notice
     Start(1);
     Loop.Advance(10.0);
+    EXPECT_EQ(Count("video_ads_watch", "interstitial"), 1) << "the closing ad reached this level";
     EXPECT_FALSE(Pm->InterstitialTimerPending()) << "no milestone yet: the closing ad schedules nothing";
     EXPECT_TRUE(WatchedFor.empty());
     EXPECT_EQ(HiddenCount, 0);
