@@ -58,8 +58,9 @@ private:
     Engine::ReactiveDictionary<ResourceType, std::int32_t>* _resourcesAmount;
     Engine::ReactiveProperty<std::int32_t>* _levelCount;
     Tools::ReactiveTrigger* _saveGameTrigger;
-    // Open once the first level after start has loaded; saves wait for it.
-    Engine::ReactiveProperty<bool>* _firstLevelLoaded;
+    // Open once a level has loaded since start, whichever it was; saves wait
+    // for it.
+    Engine::ReactiveProperty<bool>* _anyLevelLoaded;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;
 };

@@ -24,7 +24,8 @@ namespace Tidewren {
 // worker.
 //
 // Nothing is written before the load has finished and LevelLoaded has become
-// true, so an empty record never replaces a stored one. A file that cannot be
+// true (a level, whichever, has loaded), so an empty record never replaces a
+// stored one. A file that cannot be
 // read, parsed or migrated is logged and kept beside as
 // "GameSaveData.sv.damaged-<UTC time>", and the game starts as if there were
 // no save; if it cannot be kept, this run saves nothing. Pause and quit saves
@@ -38,7 +39,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* SaveGameTrigger;
         Tools::ReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
         Engine::ReactiveProperty<std::shared_ptr<const Tidewren::GameSaveData>>* GameSaveData;
-        // Open once the first level after start has loaded; never closes.
+        // Open once any level has loaded since start (the first one after
+        // start may have failed to build); never closes.
         const Engine::IReadOnlyReactiveProperty<bool>* LevelLoaded;
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
