@@ -23,8 +23,8 @@ GameEntity::GameEntity(Ctx ctx)
 // The save is read (and migrated) before the progression exists; a load that
 // failed reaches CreatePM as no save. A game disposed meanwhile stops here.
 Engine::Task<void> GameEntity::BuildGameAsync() {
-    GameSavePM* save = CreateSavePM();
-    co_await save->InitializeAsync();
+    _save = CreateSavePM();
+    co_await _save->InitializeAsync();
     CreatePM();
 }
 

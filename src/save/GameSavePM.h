@@ -29,7 +29,13 @@ namespace Tidewren {
 // read, parsed or migrated is logged and kept beside as
 // "GameSaveData.sv.damaged-<UTC time>", and the game starts as if there were
 // no save; if it cannot be kept, this run saves nothing. Pause and quit saves
-// block for up to QuitSaveWait until their write is done.
+// block for up to QuitSaveWait until their write is done, and log their
+// outcome before they return: the loop may never turn again to hear it.
+//
+// The outcome of every save is logged: "Game data has been saved" (at debug
+// level for the periodic save, which would otherwise fill the log every few
+// seconds; at info for the others) or "Game data failed to save" at info,
+// after the reason as an error.
 class GameSavePM final : public BaseSavePM<GameSaveData>, public IAsyncInitializer {
 public:
     static constexpr int AutoSavingInterval = 5;
@@ -58,16 +64,26 @@ public:
     void OnSaveGameTriggerInvoked();
 
     bool SavingAllowed() const { return _loaded && !_savingDisabled && _ctx.LevelLoaded->Value(); }
+    // True once the quit has asked for a save whose record did not reach the
+    // disk: it failed, or was still being written when the wait ran out. A
+    // quit while saving is not allowed writes nothing and fails nothing.
+    bool QuitSaveFailed() const { return _quitSaveFailed; }
 
 private:
     Engine::Subscription AutoSaving();
-    void SaveAndWait();
+    // A fresh record, filled by every owner of saved state.
+    std::shared_ptr<GameSaveData> CollectRecord();
+    Engine::Task<void> SaveAsync(Engine::LogLevel savedLevel);
+    // False when the record did not reach the disk; true also when saving is
+    // not allowed and nothing was tried.
+    bool SaveAndWait();
     void KeepDamagedFile();
 
     Ctx _ctx;
     SaveMigration _migration;
     bool _loaded = false;
     bool _savingDisabled = false;
+    bool _quitSaveFailed = false;
 };
 
 }  // namespace Tidewren

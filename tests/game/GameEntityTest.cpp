@@ -79,7 +79,7 @@ TEST_F(GameEntityTest, StartsTheFirstLevelAndSavesOnlyOnceItHasLoaded) {
     EXPECT_EQ(*Game->ResourcesAmount().Get(Tidewren::ResourceType::Coin), 25);
     Loop.Advance(5.1);
     ASSERT_TRUE(fs::exists(Folder / "GameSaveData.sv"));
-    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 1);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 1) << "the periodic save";
 }
 
 // The first level's build fails; the player takes the loading screen's way
