@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "content/ContentLoading.h"
 #include "content/ContentReader.h"
 #include "content/FarmRules.h"
+#include "content/InteractivePlaneRules.h"
 #include "content/LevelGraph.h"
 #include "content/RewardedItemRules.h"
 #include "content/TradeRules.h"
@@ -215,10 +217,14 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
         }
         if (!reported.insert(reference).second) continue;
         if (use.Kind == AssetKind::Template) {
+            std::optional<Engine::ObjectTemplate> read;
             try {
-                Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
+                read = Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
             } catch (const std::exception& decodeError) {
                 faults.push_back(TemplateFault(reference, decodeError.what()));
+            }
+            if (read) {
+                for (auto& fault : CheckInteractivePlanes(*read)) faults.push_back(std::move(fault));
             }
         } else {
             try {

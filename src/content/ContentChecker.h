@@ -21,7 +21,8 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content);
 
 // The rules on the files the catalog names: every reference given and
 // present under `contentRoot`, every template readable with only the
-// components of `registry`, every picture a readable PNG.
+// components of `registry` and each of its interactive planes carrying its
+// component, every picture a readable PNG.
 std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
                                             const Engine::ComponentRegistry& registry);
 

@@ -278,6 +278,15 @@ TEST_F(ContentFilesTest, BrokenFilesAreNamed) {
         {"missing level",
          [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "levels/level3.json"); },
          {"catalog.json: LevelDataChain[2]: no file \"levels/level3.json\""}},
+        {"interactive plane without its component",
+         [](const Testing::ScratchContent& s) {
+             const char* file = "templates/environments/level2.json";
+             auto environment = nlohmann::ordered_json::parse(Testing::ScratchContentText(s, file));
+             environment["children"][5]["children"][0].erase("components");
+             s.WriteJson(file, environment);
+         },
+         {"templates/environments/level2.json: children[5].children[0].components: \"InteractivePlane\" is named as "
+          "an interactive plane but has no InteractivePlane component, so it never moves"}},
         {"level that is not JSON",
          [](const Testing::ScratchContent& s) { s.Write("levels/level4.json", "{\"zones\": ["); },
          {"levels/level4.json: (top level): invalid JSON"}},

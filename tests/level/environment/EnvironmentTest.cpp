@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/MemoryAssetLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +15,7 @@
 #include "level/environment/EnvironmentEntity.h"
 #include "level/environment/InteractivePlaneView.h"
 #include "support/LoopFixture.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
@@ -117,6 +120,40 @@ TEST_F(EnvironmentTest, PlaneSwellsUnderThePlayerOnlyAndShrinksFromWhereItIs) {
     EXPECT_LE(visual.LocalScale().x, halfWay + 0.05f) << "the shrink starts at once, from the current scale";
     Loop.Advance(1.0);
     EXPECT_NEAR(visual.LocalScale().x, 1.0f, 1e-4f);
+}
+
+// Every shipped environment's plane swells its PlaneView while the player
+// stands in its trigger, and comes back when the player has left. Only the
+// environment's "Planes" part is made: the rest needs components of other
+// areas.
+TEST_F(EnvironmentTest, TheShippedPlanesSwellUnderThePlayer) {
+    auto& player = World.CreateObject("Player");
+    player.SetPosition({500, 0, 500});
+    player.AddComponent<Engine::Collider>(Physics, Engine::ColliderDesc{});
+    player.AddComponent<FakePlayer>();
+    for (int level = 1; level <= 5; ++level) {
+        const std::string file = "templates/environments/level" + std::to_string(level) + ".json";
+        SCOPED_TRACE(file);
+        const auto environment = nlohmann::ordered_json::parse(Testing::ShippedFile(file));
+        const auto planes = std::find_if(environment["children"].begin(), environment["children"].end(),
+                                         [](const auto& child) { return child["name"] == "Planes"; });
+        ASSERT_NE(planes, environment["children"].end());
+        Engine::SceneObject& scenery = Instantiator.Instantiate(Engine::ReadObjectTemplate(*planes, file, Registry));
+        Engine::SceneObject* plane = scenery.Find("InteractivePlane");
+        ASSERT_NE(plane, nullptr);
+        Engine::SceneObject* view = plane->Find("PlaneView");
+        ASSERT_NE(view, nullptr);
+        const glm::vec3 resting = view->LocalScale();
+        Loop.RunFrames(2);
+        player.SetPosition(plane->Position());
+        Loop.Advance(1.0);
+        EXPECT_GT(view->LocalScale().x, resting.x * 1.1f) << "swollen under the player";
+        player.SetPosition({500, 0, 500});
+        Loop.Advance(1.0);
+        EXPECT_NEAR(view->LocalScale().x, resting.x, 1e-4f) << "back once the player has left";
+        World.Destroy(scenery);
+        Loop.RunFrames(1);
+    }
 }
 
 }  // namespace
