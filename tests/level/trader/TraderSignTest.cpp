@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Rotation.h"
@@ -14,14 +13,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 glm::vec3 Vector(const Json& node, const char* field, glm::vec3 otherwise) {
-    if (!node.contains(field)) return otherwise;
+    if (!node.contains(field))
+        return otherwise;
     const Json& v = node[field];
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 const Json& Child(const Json& node, const std::string& name) {
     for (const Json& child : node["children"]) {
-        if (child["name"] == name) return child;
+        if (child["name"] == name)
+            return child;
     }
     throw std::out_of_range("no child " + name);
 }
@@ -33,7 +34,9 @@ TEST(TraderSignTest, TheSignReadsCrystalToCoinFromWhereThePlayerSells) {
     const Json trader = Json::parse(Testing::ShippedFile("templates/trader.json"));
     const Json& sign = Child(trader, "CrystalSign");
     const glm::vec3 at = Vector(sign, "position", glm::vec3(0.0f));
-    auto place = [&](const char* part) { return at + Vector(Child(sign, part), "position", glm::vec3(0.0f)); };
+    auto place = [&](const char* part) {
+        return at + Vector(Child(sign, part), "position", glm::vec3(0.0f));
+    };
 
     const glm::vec3 eye = Vector(trader["collider"], "center", glm::vec3(0.0f)) + glm::vec3(0.0f, 1.5f, 0.0f);
     const Engine::CameraView view =
