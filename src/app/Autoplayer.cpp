@@ -18,6 +18,12 @@ constexpr float CellSize = 0.5f;
 // How near a waypoint counts as reached.
 constexpr float WaypointReach = 0.3f;
 constexpr float WalkerRadius = 0.4f;
+// The stick only points: the player walks its whole step every frame. A
+// point within this share of one frame's step counts as reached, whatever
+// the reach asked for: aimed at from further, the walker would step over it
+// and back again for ever (at 8 fps a step is 0.8 m, more than twice the
+// reach of a waypoint).
+constexpr float StepSlack = 0.6f;
 
 }  // namespace
 
@@ -142,6 +148,10 @@ void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3
     if (_path.empty()) _log.Warning("autoplay: no way found to " + goal.What);
 }
 
+float Autoplayer::FrameStep(const Tidewren::LevelEntity& level) const {
+    return level.GetCtx().PlayerData.Player.MovementSpeed * static_cast<float>(_session.Loop().Time().DeltaSeconds());
+}
+
 // The stick's direction towards the next waypoint; zero once at the goal.
 glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player) {
     // A goal of the same name may stand elsewhere (the next crystal).
@@ -161,9 +171,11 @@ glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const AutoplayG
         _bestDistance = remaining;
         MarkProgress();
     }
-    if (goal.StandThere && remaining < goal.Reach) return glm::vec2(0.0f);
+    const float slack = StepSlack * FrameStep(level);
+    if (goal.StandThere && remaining < std::max(goal.Reach, slack)) return glm::vec2(0.0f);
     while (_waypoint + 1 < _path.size() &&
-           glm::length(glm::vec2(_path[_waypoint].x - player.x, _path[_waypoint].z - player.z)) < WaypointReach) {
+           glm::length(glm::vec2(_path[_waypoint].x - player.x, _path[_waypoint].z - player.z)) <
+               std::max(WaypointReach, slack)) {
         ++_waypoint;
     }
     // Beyond the last cell the goal itself (a ship's deck, a receiver behind

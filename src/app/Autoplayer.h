@@ -63,6 +63,8 @@ public:
 private:
     glm::vec2 Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player);
     void RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
+    // How far the player walks in this frame with the stick pushed.
+    float FrameStep(const Tidewren::LevelEntity& level) const;
     // Compares the purse with the last frame's: whether it changed in a way
     // that moves the game on, and whether anything was gathered.
     void WatchPurse(const Tidewren::GameEntity& game, bool& movedOn, bool& gathered);

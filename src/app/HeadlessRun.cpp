@@ -121,6 +121,8 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (!recordAndReplay.Finish(log)) exitCode = 1;
     if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
+    // The quit save has logged its outcome; progress it did not keep fails the run.
+    if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
     if (options.Summary) {
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
         summary["levels"] = levels.Summary();

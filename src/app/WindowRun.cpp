@@ -104,6 +104,8 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
 
     int exitCode = recordAndReplay.Finish(log) ? 0 : 1;
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
+    // The quit save has logged its outcome; progress it did not keep fails the run.
+    if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
     if (options.Screenshot && lastFrame) {
         try {
             Engine::WritePng(*lastFrame, *options.Screenshot);

@@ -1,7 +1,9 @@
 #include "content/ContentChecker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -14,6 +16,7 @@
 #include "content/ContentLoading.h"
 #include "content/ContentReader.h"
 #include "content/FarmRules.h"
+#include "content/InteractivePlaneRules.h"
 #include "content/LevelGraph.h"
 #include "content/AdNetworkRules.h"
 #include "content/RewardedItemRules.h"
@@ -160,6 +163,33 @@ ContentFault TemplateFault(const std::string& reference, const std::string& erro
     return {reference, rest.substr(0, split), rest.substr(split + 2)};
 }
 
+// A level file may stand at several places of the chain, but never right
+// after itself, the last place being followed by the first: the save taken
+// as a level ends holds its open zones and farms, and the next start loads
+// that record into the level that follows. Levels made without a file
+// (Reference empty) are all different.
+void CheckChainRepeats(const std::vector<LevelConfigData>& chain, std::vector<ContentFault>& faults) {
+    if (chain.size() < 2) return;
+    for (std::size_t l = 0; l < chain.size(); ++l) {
+        const std::size_t next = (l + 1) % chain.size();
+        const std::string& file = chain[l].Reference;
+        if (file.empty() || file != chain[next].Reference) continue;
+        faults.push_back({CatalogReference, IndexedField("LevelDataChain", next),
+                          file + " follows itself in the chain: the save taken as " +
+                              IndexedField("LevelDataChain", l) + " ends would open its zones here"});
+    }
+}
+
+// A level file at several places of the chain breaks its rules at each:
+// every fault is told once, where it came first.
+void KeepFirstOfEach(std::vector<ContentFault>& faults) {
+    std::vector<ContentFault> once;
+    for (ContentFault& fault : faults) {
+        if (std::find(once.begin(), once.end(), fault) == once.end()) once.push_back(std::move(fault));
+    }
+    faults = std::move(once);
+}
+
 }  // namespace
 
 std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
@@ -168,10 +198,15 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
         faults.push_back({CatalogReference, "LevelDataChain", "the chain holds no level"});
     }
     CheckPlayer(content.PlayerData.Player, faults);
+    CheckChainRepeats(content.LevelDataChain, faults);
     IdOwners zoneIds;
     IdOwners farmIds;
+    // A file named again in the chain is the same level again: its ids are
+    // its own, and its rules were checked where it came first.
+    std::set<std::string> checkedFiles;
     for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {
         const LevelConfigData& level = content.LevelDataChain[l];
+        if (!level.Reference.empty() && !checkedFiles.insert(level.Reference).second) continue;
         const LevelGraph graph(level, l);
         const std::string& file = graph.File();
         for (std::size_t i = 0; i < level.zones.size(); ++i) {
@@ -189,6 +224,7 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
     for (auto& fault : CheckTradeRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckRewardedItemRecords(content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckAdNetworkRecords(content)) faults.push_back(std::move(fault));
+    KeepFirstOfEach(faults);
     return faults;
 }
 
@@ -217,10 +253,14 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
         }
         if (!reported.insert(reference).second) continue;
         if (use.Kind == AssetKind::Template) {
+            std::optional<Engine::ObjectTemplate> read;
             try {
-                Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
+                read = Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
             } catch (const std::exception& decodeError) {
                 faults.push_back(TemplateFault(reference, decodeError.what()));
+            }
+            if (read) {
+                for (auto& fault : CheckInteractivePlanes(*read)) faults.push_back(std::move(fault));
             }
         } else {
             try {
@@ -241,6 +281,7 @@ std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const 
     if (!read.CatalogRead) return faults;
     for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
     for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
+    KeepFirstOfEach(faults);
     return faults;
 }
 

@@ -13,15 +13,18 @@ namespace Tidewren {
 
 // The rules a playable catalog keeps, on the records alone (docs/content.md
 // lists them): a chain with levels; a player that can move, trail and take
-// hand-overs; zone and farm InstanceIDs non-zero and unique across the whole
-// chain; OpeningZonesIds that name zones of their level; every locked zone
+// hand-overs; zone and farm InstanceIDs non-zero and unique across the level
+// files of the chain (a file may stand at several places of the chain, but
+// never right after itself); OpeningZonesIds that name zones of their level;
+// every locked zone
 // priced and reachable from a zone that starts unlocked, and a LastZone
 // among them; resource types that fit their fields.
 std::vector<ContentFault> CheckContentRecords(const ContentProvider& content);
 
 // The rules on the files the catalog names: every reference given and
 // present under `contentRoot`, every template readable with only the
-// components of `registry`, every picture a readable PNG.
+// components of `registry` and each of its interactive planes carrying its
+// component, every picture a readable PNG.
 std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
                                             const Engine::ComponentRegistry& registry);
 

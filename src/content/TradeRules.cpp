@@ -28,8 +28,9 @@ std::vector<ContentFault> CheckTradeRecords(const ContentProvider& content) {
     const float coef = content.Settings.TraderSettings.TradeCoef;
     if (!(coef >= 1.0f) || std::floor(coef) != coef) {
         faults.push_back({"catalog.json", "Settings.TraderSettings.TradeCoef",
-                          "a trader must pay a whole number of coins, at least 1, per crystal (crystals are sold one "
-                          "at a time and each payment is rounded down)"});
+                          "a trader must pay a whole number of coins, at least 1, per crystal: the coins of each "
+                          "hand-over are rounded down, so a fractional coefficient loses coins (and one below 1 pays "
+                          "nothing for a single crystal)"});
     }
     const std::int32_t startCoins = content.PlayerData.Player.StartCoinsAmount;
     for (std::size_t l = 0; l < content.LevelDataChain.size(); ++l) {

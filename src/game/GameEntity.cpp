@@ -14,7 +14,7 @@ GameEntity::GameEntity(Ctx ctx)
       _resourcesAmount(AddForDisposal<Engine::ReactiveDictionary<ResourceType, std::int32_t>>()),
       _levelCount(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(0)),
       _saveGameTrigger(AddForDisposal<Tools::ReactiveTrigger>()),
-      _firstLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
+      _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
     AddForDisposal(_loadLevel->SubscribeWithSkip(
         [this](const LevelConfigData* const& level, const bool& initial) { LoadLevel(level, initial); }));
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);
@@ -23,8 +23,8 @@ GameEntity::GameEntity(Ctx ctx)
 // The save is read (and migrated) before the progression exists; a load that
 // failed reaches CreatePM as no save. A game disposed meanwhile stops here.
 Engine::Task<void> GameEntity::BuildGameAsync() {
-    GameSavePM* save = CreateSavePM();
-    co_await save->InitializeAsync();
+    _save = CreateSavePM();
+    co_await _save->InitializeAsync();
     CreatePM();
 }
 
@@ -32,7 +32,7 @@ GameSavePM* GameEntity::CreateSavePM() {
     return AddForDisposal<GameSavePM>(GameSavePM::Ctx{.SaveGameTrigger = _saveGameTrigger,
                                                       .CollectSaveData = _collectSaveData,
                                                       .GameSaveData = _gameSaveData,
-                                                      .LevelLoaded = _firstLevelLoaded,
+                                                      .LevelLoaded = _anyLevelLoaded,
                                                       .Worker = _ctx.Worker,
                                                       .DataFolder = _ctx.DataFolder,
                                                       .AppVersion = _ctx.AppVersion,
@@ -73,8 +73,11 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
                          .LevelIndex = _levelIndex->Value(),
                          .Services = _ctx.Services});
-    if (initialLevelLoading) {
-        _currentLevel->AddForDisposal(_currentLevel->OnLevelLoaded().Subscribe([this] { _firstLevelLoaded->SetValue(true); }));
+    // Saving opens on the first level that loads, whichever it is: a first
+    // level whose build failed, left through the loading screen's way on,
+    // must not keep the rest of the run from saving.
+    if (!_anyLevelLoaded->Value()) {
+        _currentLevel->AddForDisposal(_currentLevel->OnLevelLoaded().Subscribe([this] { _anyLevelLoaded->SetValue(true); }));
     }
 }
 

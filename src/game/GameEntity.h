@@ -42,6 +42,8 @@ public:
     std::int32_t LevelIndex() const { return _levelIndex->Value(); }
     std::int32_t LevelCount() const { return _levelCount->Value(); }
     bool IsBuilt() const { return _gamePM != nullptr; }
+    // The save asked for by the quit did not reach the disk (see GameSavePM).
+    bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
 
 private:
     Engine::Task<void> BuildGameAsync();
@@ -58,8 +60,10 @@ private:
     Engine::ReactiveDictionary<ResourceType, std::int32_t>* _resourcesAmount;
     Engine::ReactiveProperty<std::int32_t>* _levelCount;
     Tools::ReactiveTrigger* _saveGameTrigger;
-    // Open once the first level after start has loaded; saves wait for it.
-    Engine::ReactiveProperty<bool>* _firstLevelLoaded;
+    // Open once a level has loaded since start, whichever it was; saves wait
+    // for it.
+    Engine::ReactiveProperty<bool>* _anyLevelLoaded;
+    GameSavePM* _save = nullptr;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;
 };

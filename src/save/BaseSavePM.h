@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,21 +67,52 @@ public:
     // serialised completes the task with the error.
     Engine::Task<bool> SaveDataAsync(std::shared_ptr<const TSaveData> record) {
         auto job = [path = SaveDataPath(), record = std::move(record)]() -> std::optional<std::string> {
-            const std::string text = ToSaveJson(*record).dump() + "\n";
-            return Engine::WriteFileAtomically(path, text);
+            return WriteRecord(path, *record);
         };
         const std::optional<std::string> failure = co_await _ctx.Worker->Run(std::move(job));
-        if (failure) {
-            _ctx.Services->Log->Error("save to " + SaveDataPath().string() + " failed: " + *failure);
-            co_return false;
-        }
-        co_return true;
+        co_return !LogFailure(failure);
+    }
+
+    // What a write waited for came to.
+    enum class WaitedSave { Saved, Failed, Unfinished };
+
+    // The same write for a caller that cannot wait for a later turn of the
+    // loop, such as a pause or the quit, after which the loop may never turn
+    // again: the write runs on the worker behind the jobs queued before it,
+    // and this blocks for at most `limit`. A failure is logged with its
+    // reason before this returns; a write still running when the wait runs
+    // out goes on on the worker and answers Unfinished. A record that cannot
+    // be serialised throws here.
+    WaitedSave SaveDataAndWait(std::shared_ptr<const TSaveData> record, std::chrono::milliseconds limit) {
+        auto written = std::make_shared<std::promise<std::optional<std::string>>>();
+        std::future<std::optional<std::string>> outcome = written->get_future();
+        _ctx.Worker->Enqueue([path = SaveDataPath(), record = std::move(record), written] {
+            try {
+                written->set_value(WriteRecord(path, *record));
+            } catch (...) {
+                written->set_exception(std::current_exception());
+            }
+        });
+        if (outcome.wait_for(limit) != std::future_status::ready) return WaitedSave::Unfinished;
+        return LogFailure(outcome.get()) ? WaitedSave::Failed : WaitedSave::Saved;
     }
 
 protected:
     const Ctx& GetCtx() const { return _ctx; }
 
 private:
+    // Runs on the worker: the failure's reason, or none once written.
+    static std::optional<std::string> WriteRecord(const std::filesystem::path& path, const TSaveData& record) {
+        return Engine::WriteFileAtomically(path, ToSaveJson(record).dump() + "\n");
+    }
+
+    // True (and logged) when the write failed.
+    bool LogFailure(const std::optional<std::string>& failure) const {
+        if (!failure) return false;
+        _ctx.Services->Log->Error("save to " + SaveDataPath().string() + " failed: " + *failure);
+        return true;
+    }
+
     Ctx _ctx;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <system_error>
 
 #include "save/GameSaveDataJson.h"
@@ -14,7 +15,12 @@ GameSavePM::GameSavePM(Ctx ctx)
       _migration(_ctx.AppVersion, *_ctx.Services->Log) {
     AddForDisposal(_ctx.SaveGameTrigger->Subscribe([this] { OnSaveGameTriggerInvoked(); }));
     AddForDisposal(AutoSaving());
-    AddForDisposal(_ctx.Services->Scheduler->OnQuit([this] { SaveAndWait(); }));
+    AddForDisposal(_ctx.Services->Scheduler->OnQuit([this] {
+        // Counted as failed until it is known to have reached the disk: a
+        // record that cannot be serialised throws out of the wait.
+        _quitSaveFailed = true;
+        _quitSaveFailed = !SaveAndWait();
+    }));
     AddForDisposal(_ctx.Services->Scheduler->OnPause([this](bool paused) {
         if (paused) SaveAndWait();
     }));
@@ -58,25 +64,49 @@ void GameSavePM::KeepDamagedFile() {
 }
 
 Engine::Subscription GameSavePM::AutoSaving() {
-    return _ctx.Services->Scheduler->Interval(AutoSavingInterval, [this] { RunAsync(SaveGameDataAsync(), *_ctx.Services->Log); });
+    return _ctx.Services->Scheduler->Interval(AutoSavingInterval, [this] {
+        RunAsync(SaveAsync(Engine::LogLevel::Debug), *_ctx.Services->Log);
+    });
 }
 
 void GameSavePM::OnSaveGameTriggerInvoked() { RunAsync(SaveGameDataAsync(), *_ctx.Services->Log); }
 
-Engine::Task<void> GameSavePM::SaveGameDataAsync() {
-    if (!SavingAllowed()) co_return;
+std::shared_ptr<GameSaveData> GameSavePM::CollectRecord() {
     auto record = std::make_shared<GameSaveData>();
     _ctx.CollectSaveData->Invoke(record);
-    const bool saved = co_await SaveDataAsync(record);
-    _ctx.Services->Log->Info(saved ? "Game data has been saved" : "Game data failed to save");
+    return record;
 }
 
-// On a pause or at quit the process may be stopped right after: the write
-// must be on the disk before the loop stops ticking.
-void GameSavePM::SaveAndWait() {
-    if (!SavingAllowed()) return;
-    RunAsync(SaveGameDataAsync(), *_ctx.Services->Log);
-    if (!_ctx.Worker->WaitIdleFor(QuitSaveWait)) _ctx.Services->Log->Warning("the last save did not finish in time");
+Engine::Task<void> GameSavePM::SaveGameDataAsync() { return SaveAsync(Engine::LogLevel::Info); }
+
+Engine::Task<void> GameSavePM::SaveAsync(Engine::LogLevel savedLevel) {
+    if (!SavingAllowed()) co_return;
+    const bool saved = co_await SaveDataAsync(CollectRecord());
+    if (saved) {
+        _ctx.Services->Log->Write(savedLevel, "Game data has been saved");
+    } else {
+        _ctx.Services->Log->Info("Game data failed to save");
+    }
+}
+
+// On a pause or at quit the process may be stopped right after, and the
+// loop may never turn again to deliver a result: the write is waited for
+// here and its outcome logged before this returns.
+bool GameSavePM::SaveAndWait() {
+    if (!SavingAllowed()) return true;
+    switch (SaveDataAndWait(CollectRecord(), QuitSaveWait)) {
+        case WaitedSave::Saved:
+            _ctx.Services->Log->Info("Game data has been saved");
+            return true;
+        case WaitedSave::Failed:
+            _ctx.Services->Log->Info("Game data failed to save");
+            return false;
+        case WaitedSave::Unfinished:
+            break;
+    }
+    _ctx.Services->Log->Warning("Game data failed to save: the write did not finish within " +
+                                std::to_string(QuitSaveWait.count()) + " ms");
+    return false;
 }
 
 }  // namespace Tidewren

@@ -24,11 +24,18 @@ namespace Tidewren {
 // worker.
 //
 // Nothing is written before the load has finished and LevelLoaded has become
-// true, so an empty record never replaces a stored one. A file that cannot be
-// read, parsed or migrated is logged and kept beside as
-// "GameSaveData.sv.damaged-<UTC time>", and the game starts as if there were
-// no save; if it cannot be kept, this run saves nothing. Pause and quit saves
-// block for up to QuitSaveWait until their write is done.
+// true (a level, whichever, has loaded), so an empty record never replaces a
+// stored one. A file that cannot be read, parsed or migrated is logged and
+// kept beside as "GameSaveData.sv.damaged-<UTC time>", and the game starts as
+// if there were no save; if it cannot be kept, this run saves nothing. Pause
+// and quit saves block for up to QuitSaveWait until their write is done, and
+// log their outcome before they return: the loop may never turn again to
+// hear it.
+//
+// The outcome of every save is logged: "Game data has been saved" (at debug
+// level for the periodic save, which would otherwise fill the log every few
+// seconds; at info for the others) or "Game data failed to save" at info,
+// after the reason as an error.
 class GameSavePM final : public BaseSavePM<GameSaveData>, public IAsyncInitializer {
 public:
     static constexpr int AutoSavingInterval = 5;
@@ -38,7 +45,8 @@ public:
         Tools::IReadOnlyReactiveTrigger* SaveGameTrigger;
         Tools::ReactiveEvent<std::shared_ptr<Tidewren::GameSaveData>>* CollectSaveData;
         Engine::ReactiveProperty<std::shared_ptr<const Tidewren::GameSaveData>>* GameSaveData;
-        // Open once the first level after start has loaded; never closes.
+        // Open once any level has loaded since start (the first one after
+        // start may have failed to build); never closes.
         const Engine::IReadOnlyReactiveProperty<bool>* LevelLoaded;
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
@@ -56,16 +64,26 @@ public:
     void OnSaveGameTriggerInvoked();
 
     bool SavingAllowed() const { return _loaded && !_savingDisabled && _ctx.LevelLoaded->Value(); }
+    // True once the quit has asked for a save whose record did not reach the
+    // disk: it failed, or was still being written when the wait ran out. A
+    // quit while saving is not allowed writes nothing and fails nothing.
+    bool QuitSaveFailed() const { return _quitSaveFailed; }
 
 private:
     Engine::Subscription AutoSaving();
-    void SaveAndWait();
+    // A fresh record, filled by every owner of saved state.
+    std::shared_ptr<GameSaveData> CollectRecord();
+    Engine::Task<void> SaveAsync(Engine::LogLevel savedLevel);
+    // False when the record did not reach the disk; true also when saving is
+    // not allowed and nothing was tried.
+    bool SaveAndWait();
     void KeepDamagedFile();
 
     Ctx _ctx;
     SaveMigration _migration;
     bool _loaded = false;
     bool _savingDisabled = false;
+    bool _quitSaveFailed = false;
 };
 
 }  // namespace Tidewren

@@ -113,6 +113,22 @@ TEST(AutoplayTest, PlaysTheWholeChainAndWrapsToTheStart) {
     EXPECT_EQ(levels[0]["resourcesAtStart"], levels[5]["resourcesAtStart"]);
 }
 
+// At a low frame rate every frame's step is long (0.8 m at 8 fps): the
+// autoplayer still reaches its waypoints and stands at its goals, and plays
+// the whole chain as it does at 60 fps.
+TEST(AutoplayTest, PlaysTheWholeChainAtLowFrameRates) {
+    for (const int fps : {5, 8, 10}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        const fs::path data = Testing::FreshTestFolder("autoplay-fps" + std::to_string(fps)) / "data";
+        const GameRun run = Play(data, "--autoplay --seconds 3600 --levels 5 --fps " + std::to_string(fps));
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_FALSE(run.Summary.contains("autoplayFailure")) << run.Summary.dump();
+        const auto& levels = run.Summary["levels"];
+        ASSERT_EQ(levels.size(), 6u) << run.Summary.dump();
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(levels[i].contains("completedAt")) << "level " << i;
+    }
+}
+
 // A chest stands where the player starts: the level pauses on its popup at
 // once, the autoplayer refuses the video and walks on with the base coins.
 TEST(AutoplayTest, AChestInTheWayIsRefusedForItsBaseCoins) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -59,6 +62,35 @@ TEST(HeadlessRunTest, StopRequestEndsTheRunWithAQuit) {
     int polls = 0;
     Heapfield::RunHeadless(options, Engine::AppInfo{"t"}, log, out, [&] { return ++polls > 10; });
     EXPECT_EQ(nlohmann::json::parse(out.str())["frames"], 10);
+}
+
+// Files may not grow at all: the quit save of a two-second run, the only
+// save it makes, fails as on a full disk or a read-only folder. The log
+// says so before the run returns, and the run fails.
+TEST(HeadlessRunTest, AFailedQuitSaveIsLoggedAndFailsTheRun) {
+    Heapfield::LaunchOptions options;
+    options.Headless = true;
+    options.Seconds = 2;
+    options.DataDir = TempFolder("quit-save");
+    options.ContentDir = fs::path(HEAPFIELD_SOURCE_DIR) / "content";
+    Engine::CaptureLog log;
+    std::ostringstream out;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    rlimit none = original;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const auto failed = Heapfield::RunHeadless(options, Engine::AppInfo{"t"}, log, out, [] { return false; });
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(failed.ExitCode, 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "failed: cannot write"), 1) << "the reason";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info, "Game data failed to save"), 1);
+
+    Engine::CaptureLog again;
+    const auto saved = Heapfield::RunHeadless(options, Engine::AppInfo{"t"}, again, out, [] { return false; });
+    EXPECT_EQ(saved.ExitCode, 0);
+    EXPECT_EQ(again.Count(Engine::LogLevel::Info, "Game data has been saved"), 1) << "the quit save, with room to write";
 }
 
 using Testing::RunGame;

@@ -67,6 +67,58 @@ std::vector<std::string> RecordFaults(const ContentProvider& content) {
 
 TEST(ContentCheckerTest, AGoodCatalogHasNoFault) { EXPECT_TRUE(RecordFaults(GoodCatalog()).empty()); }
 
+// A level file may stand at several places of the chain: its zone and farm
+// ids are its own, counted once. It may not follow itself (the chain loops,
+// so the last level is followed by the first): the save taken as one place
+// ends would open the next one's zones and farms on the next start.
+TEST(ContentCheckerTest, ALevelFileMayRecurInTheChainButNeverFollowItself) {
+    const ContentProvider good = GoodCatalog();
+    const auto& l1 = good.LevelDataChain[0];
+    const auto& l2 = good.LevelDataChain[1];
+    struct Case {
+        const char* What;
+        std::vector<Tidewren::LevelConfigData> Chain;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"twice, apart", {l1, l2, l1, l2}, {}},
+        {"twice, in a row",
+         {l1, l1, l2},
+         {"catalog.json: LevelDataChain[1]: levels/l1.json follows itself in the chain: the save taken as "
+          "LevelDataChain[0] ends would open its zones here"}},
+        {"last and first",
+         {l1, l2, l1},
+         {"catalog.json: LevelDataChain[0]: levels/l1.json follows itself in the chain: the save taken as "
+          "LevelDataChain[2] ends would open its zones here"}},
+        {"once, alone", {l1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ContentProvider content = GoodCatalog();
+        content.LevelDataChain = c.Chain;
+        EXPECT_EQ(RecordFaults(content), c.Lines);
+    }
+    ContentProvider clash = GoodCatalog();
+    clash.LevelDataChain = {l1, l2, l1, l2};
+    clash.LevelDataChain[3].Reference = "levels/l3.json";  // another file, with l2's farm
+    clash.LevelDataChain[3].zones[0].InstanceID = 1;         // and l1's first zone
+    EXPECT_EQ(RecordFaults(clash),
+              (std::vector<std::string>{"levels/l3.json: zones[0].InstanceID: 1 is already the InstanceID of the zone "
+                                        "at levels/l1.json: zones[0]",
+                                        "levels/l3.json: zones[0].FarmDatas[0].InstanceID: 101 is already the "
+                                        "InstanceID of the farm at levels/l2.json: zones[0].FarmDatas[0]"}))
+        << "ids stay unique across level files";
+
+    ContentProvider broken = GoodCatalog();
+    broken.LevelDataChain[1].zones[0].TraderDatas.clear();
+    broken.LevelDataChain = {broken.LevelDataChain[0], broken.LevelDataChain[1], broken.LevelDataChain[0],
+                             broken.LevelDataChain[1]};
+    EXPECT_EQ(RecordFaults(broken),
+              std::vector<std::string>{"levels/l2.json: zones: no zone that starts unlocked has a trader, and the start "
+                                       "coins pay for no zone it opens: the first coin can never be earned"})
+        << "a fault of a file named twice is told once";
+}
+
 TEST(ContentCheckerTest, EachBrokenRuleIsOneLineNamingFileAndField) {
     using Edit = std::function<void(ContentProvider&)>;
     auto zones = [](ContentProvider& c) -> std::vector<ZoneConfigData>& { return c.LevelDataChain[0].zones; };
@@ -288,6 +340,15 @@ TEST_F(ContentFilesTest, BrokenFilesAreNamed) {
         {"missing level",
          [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "levels/level3.json"); },
          {"catalog.json: LevelDataChain[2]: no file \"levels/level3.json\""}},
+        {"interactive plane without its component",
+         [](const Testing::ScratchContent& s) {
+             const char* file = "templates/environments/level2.json";
+             auto environment = nlohmann::ordered_json::parse(Testing::ScratchContentText(s, file));
+             environment["children"][5]["children"][0].erase("components");
+             s.WriteJson(file, environment);
+         },
+         {"templates/environments/level2.json: children[5].children[0].components: \"InteractivePlane\" is named as "
+          "an interactive plane but has no InteractivePlane component, so it never moves"}},
         {"level that is not JSON",
          [](const Testing::ScratchContent& s) { s.Write("levels/level4.json", "{\"zones\": ["); },
          {"levels/level4.json: (top level): invalid JSON"}},

@@ -26,7 +26,8 @@ Tidewren::ContentProvider Catalog(float tradeCoef, bool traderAtStart, std::int3
 TEST(TradeRulesTest, TradersPayWholeCoinsAndTheFirstCoinCanBeEarned) {
     const std::string coef =
         "catalog.json: Settings.TraderSettings.TradeCoef: a trader must pay a whole number of coins, at least 1, per "
-        "crystal (crystals are sold one at a time and each payment is rounded down)";
+        "crystal: the coins of each hand-over are rounded down, so a fractional coefficient loses coins (and one "
+        "below 1 pays nothing for a single crystal)";
     const std::string noTrader =
         "levels/one.json: zones: no zone that starts unlocked has a trader, and the start coins pay for no zone it "
         "opens: the first coin can never be earned";

@@ -79,7 +79,34 @@ TEST_F(GameEntityTest, StartsTheFirstLevelAndSavesOnlyOnceItHasLoaded) {
     EXPECT_EQ(*Game->ResourcesAmount().Get(Tidewren::ResourceType::Coin), 25);
     Loop.Advance(5.1);
     ASSERT_TRUE(fs::exists(Folder / "GameSaveData.sv"));
-    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 1);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 1) << "the periodic save";
+}
+
+// The first level's build fails; the player takes the loading screen's way
+// on (the level's next-level trigger) and the next level loads. Saving
+// opens with it: nothing was written while no level had loaded.
+TEST_F(GameEntityTest, AFailedFirstLevelLeavesSavingToTheNextLevelThatLoads) {
+    Content.LevelDataChain[0].EnvironmentPrefabRef.Path = "broken.json";
+    Assets.ThrowOnLoad("broken.json");
+    Start();
+    ASSERT_FALSE(Game->CurrentLevel()->IsBuilt());
+    ASSERT_EQ(Log.Count(Engine::LogLevel::Error, "the level could not be built"), 1);
+    Loop.Advance(5.1);
+    EXPECT_FALSE(fs::exists(Folder / "GameSaveData.sv")) << "no level has loaded yet";
+
+    Game->CurrentLevel()->OnNextLevelButtonClicked().Invoke();
+    Loop.Advance(0.4);
+    RunUntilTheLevelIsBuilt();
+    ASSERT_TRUE(Game->CurrentLevel()->IsBuilt());
+    EXPECT_EQ(Game->LevelIndex(), 1);
+    EXPECT_FALSE(fs::exists(Folder / "GameSaveData.sv")) << "leaving a level that never loaded saves nothing";
+
+    Loop.Advance(5.1);
+    const auto text = Engine::ReadWholeFile(Folder / "GameSaveData.sv");
+    ASSERT_TRUE(text.has_value()) << "the interval saves once the next level has loaded";
+    Tidewren::GameSaveData saved;
+    Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*text), saved, Log);
+    EXPECT_EQ(saved.LevelIndex, 1) << "a restart goes on from the level that loaded";
 }
 
 TEST_F(GameEntityTest, StartsFromTheSavedLevel) {

@@ -98,7 +98,27 @@ TEST_F(GameSavePMTest, NothingIsSavedBeforeTheFirstLevelHasLoaded) {
     LevelIndex = 5;
     Loop.Advance(5.0);
     EXPECT_EQ(LevelOnDisk(), 5);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 1);
+}
+
+// The periodic save would fill the log every few seconds: it says it saved
+// at debug level. The others, and every failure, say so at info.
+TEST_F(GameSavePMTest, ThePeriodicSaveLogsAtDebugTheTriggeredOneAtInfo) {
+    Start();
+    LevelLoaded.SetValue(true);
+    Loop.Advance(10.1);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 2);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 0);
+    SaveTrigger.Invoke();
+    Loop.RunFrames(1);
     EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 1);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 2);
+
+    fs::remove_all(Folder);
+    std::ofstream(Folder) << "a file where the folder should be";
+    Loop.Advance(5.0);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data failed to save"), 1) << "a failed periodic save is heard";
+    fs::remove(Folder);
 }
 
 TEST_F(GameSavePMTest, SavesOnTheIntervalTheTriggerAPauseAndTheQuit) {
@@ -179,6 +199,62 @@ TEST_F(GameSavePMTest, FailedWriteIsLoggedAndTheGameRunsOn) {
     Loop.RunFrames(2);
     EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data failed to save"), 1);
     fs::remove(Folder);
+}
+
+// A pause or the quit may be the last thing the process does: the save
+// they ask for has logged its outcome, saved or failed with the reason,
+// by the time the notification returns, with no further frame.
+struct WaitedSaveCase {
+    const char* Name;
+    bool Quit;
+    bool Writable;
+};
+
+void PrintTo(const WaitedSaveCase& c, std::ostream* out) { *out << c.Name; }
+
+class WaitedSaveTest : public GameSavePMTest, public ::testing::WithParamInterface<WaitedSaveCase> {};
+
+TEST_P(WaitedSaveTest, LogsItsOutcomeBeforeTheNotificationReturns) {
+    const WaitedSaveCase& c = GetParam();
+    if (!c.Writable) {
+        fs::remove_all(Folder);
+        std::ofstream(Folder) << "a file where the folder should be";
+    }
+    Start();
+    LevelLoaded.SetValue(true);
+    LevelIndex = 3;
+    const std::int64_t frame = Frame();
+    if (c.Quit) {
+        Loop.Quit();
+    } else {
+        Loop.SetFocused(false);
+    }
+    ASSERT_EQ(Frame(), frame) << "no frame ran";
+    if (c.Writable) {
+        EXPECT_EQ(LevelOnDisk(), 3);
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 1);
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data failed to save"), 0);
+    } else {
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "failed: cannot create"), 1) << "the reason";
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data failed to save"), 1);
+        EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "Game data has been saved"), 0);
+        fs::remove(Folder);
+    }
+    EXPECT_EQ(Save->QuitSaveFailed(), c.Quit && !c.Writable) << "only the quit's own save counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseAndQuit, WaitedSaveTest,
+                         ::testing::Values(WaitedSaveCase{"PauseSaved", false, true},
+                                           WaitedSaveCase{"PauseFailed", false, false},
+                                           WaitedSaveCase{"QuitSaved", true, true},
+                                           WaitedSaveCase{"QuitFailed", true, false}),
+                         [](const ::testing::TestParamInfo<WaitedSaveCase>& row) { return std::string(row.param.Name); });
+
+TEST_F(GameSavePMTest, AQuitBeforeAnyLevelHasLoadedWritesNothingAndFailsNothing) {
+    Start();
+    Loop.Quit();
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(Save->QuitSaveFailed());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "level/environment/InteractivePlaneView.h"
 
+#include <algorithm>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
 #include "content/IPlayer.h"
@@ -18,12 +20,19 @@ void InteractivePlaneView::OnEnable() {
 bool InteractivePlaneView::IsPlayer(const Engine::SceneObject& object) { return object.GetComponent<IPlayer>() != nullptr; }
 
 void InteractivePlaneView::OnTriggerEnter(Engine::SceneObject& other) {
-    if (IsPlayer(other)) TweenPlaneScale(_restingScale * _settings.IncreaseKoef);
+    if (!IsPlayer(other)) return;
+    const Engine::ObjectHandle player = other.Handle();
+    if (std::find(_playersOn.begin(), _playersOn.end(), player) == _playersOn.end()) _playersOn.push_back(player);
+    TweenPlaneScale(_restingScale * _settings.IncreaseKoef);
 }
 
+// Only a player that stood on the plane lets it shrink: a crystal picked up
+// on it, or an animal walking off, changes nothing. A player destroyed on
+// the plane (its exit comes with a dead handle) counts as gone.
 void InteractivePlaneView::OnTriggerExit(const Engine::ObjectHandle& other) {
-    // A player destroyed while on the plane still lets it shrink back.
-    if (!other.IsAlive() || IsPlayer(*other.Get())) TweenPlaneScale(_restingScale);
+    if (_playersOn.empty()) return;
+    std::erase_if(_playersOn, [&other](const Engine::ObjectHandle& on) { return on == other || !on.IsAlive(); });
+    if (_playersOn.empty()) TweenPlaneScale(_restingScale);
 }
 
 void InteractivePlaneView::TweenPlaneScale(const glm::vec3& scale) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -14,8 +15,10 @@ namespace Tidewren {
 
 // A decorative piece of a template that swells while the player stands on
 // it and shrinks back when the player leaves (a rug, a flower bed). Only
-// objects carrying an IPlayer count; a running tween is not stopped, the
-// newer one starts from wherever the plane is.
+// objects carrying an IPlayer count, coming and going alike: another
+// collider leaving the plane (a crystal picked up on it) leaves it swollen.
+// A running tween is not stopped, the newer one starts from wherever the
+// plane is.
 class InteractivePlaneView final : public Engine::Component {
 public:
     struct Settings {
@@ -40,6 +43,8 @@ private:
     Settings _settings;
     Engine::TweenRunner& _tweens;
     Engine::ObjectHandle _planeView;
+    // The players standing on the plane (there is one in the game).
+    std::vector<Engine::ObjectHandle> _playersOn;
     glm::vec3 _restingScale{1.0f};
 };
 

@@ -70,12 +70,19 @@ void PlayerResourcesPM::GiveResource(const ResourceRequestInfo& request) {
     _lastReceivedResourceTime = _ctx.Services->Scheduler->Time().RealTime;
 
     const std::int32_t held = _ctx.ResourcesAmount->Get(request.ResourceType).value_or(0);
-    const float portion = std::min({_currentResourceReceivingValue, static_cast<float>(held),
-                                    static_cast<float>(request.MaxAmount)});
+    // The portion is worked out in double, where every 32-bit count is
+    // exact: a float is not above 2^24, and rounded up it would hand over
+    // more than is held (or overflow the count). A size that reached
+    // MaxAmount (a float that may have rounded it down) stands for MaxAmount
+    // itself.
+    const double size = _currentResourceReceivingValue >= static_cast<float>(request.MaxAmount)
+                            ? static_cast<double>(request.MaxAmount)
+                            : static_cast<double>(_currentResourceReceivingValue);
+    const double portion = std::min({size, static_cast<double>(held), static_cast<double>(request.MaxAmount)});
     // A size driven below 1 by the content (a negative MaxAmount or
     // increase) hands nothing rather than adding to the purse.
-    if (!(portion >= 1.0f)) return;
-    const auto amount = static_cast<std::int32_t>(std::min(portion, static_cast<float>(held)));
+    if (!(portion >= 1.0)) return;
+    const auto amount = static_cast<std::int32_t>(portion);  // truncated, so within 1..held
     PlayResourceTransfer(request.ResourceType, request.ReceiverPosition);
     _ctx.ResourcesAmount->Set(request.ResourceType, held - amount);
     if (request.ResourceReceiver != nullptr) request.ResourceReceiver->ReceiveResource(request.ResourceType, amount);

@@ -1,6 +1,7 @@
 #include "level/zone/ZoneEntity.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "content/ContentProvider.h"
@@ -71,7 +72,10 @@ ZoneLockedStateEntity* ZoneEntity::CreateLockedStateEntity() {
 
 Engine::Task<void> ZoneEntity::InitializeAsync() {
     co_await CreateViewAsync();
-    if (_view.Get() == nullptr) co_return;  // nothing to put the contents under
+    if (_view.Get() == nullptr) {  // nothing to put the contents under
+        KeepUnbuiltFarmsSaved();
+        co_return;
+    }
     co_await CreateHeaps();
     for (const FarmConfigData& farm : _ctx.ZoneConfigData->FarmDatas) co_await CreateFarmAsync(farm);
     for (const PlantConfigData& plant : _ctx.ZoneConfigData->PlantsDatas) co_await CreatePlantAsync(plant);
@@ -215,6 +219,28 @@ Engine::Task<void> ZoneEntity::CreateViewAsync() {
                   .OnPlayerTrigger = _onPlayerTrigger,
                   .ZoneConfigData = _ctx.ZoneConfigData});
     if (_zoneLockedState != nullptr) _zoneLockedState->BindView(view);
+}
+
+// Farms not built this session write nothing of their own: each save would
+// start without them and lose their progress for good. Their records, as
+// loaded, go into every save instead, so the progress is there again once
+// the template loads. Only the first level after start has a loaded record.
+void ZoneEntity::KeepUnbuiltFarmsSaved() {
+    if (_ctx.GameSaveData == nullptr || !_ctx.GameSaveData->FarmSaveDatas) return;
+    std::map<std::uint64_t, FarmSaveData> loaded;
+    for (const FarmConfigData& farm : _ctx.ZoneConfigData->FarmDatas) {
+        const auto entry = _ctx.GameSaveData->FarmSaveDatas->find(farm.InstanceID);
+        if (entry != _ctx.GameSaveData->FarmSaveDatas->end()) loaded.insert(*entry);
+    }
+    if (loaded.empty()) return;
+    AddForDisposal(_ctx.CollectSaveData->SubscribeWithSkip(
+        [loaded = std::move(loaded)](const std::shared_ptr<Tidewren::GameSaveData>& record) {
+            if (record == nullptr) return;
+            if (!record->FarmSaveDatas) record->FarmSaveDatas.emplace();
+            // A farm of the same InstanceID that did write (content the
+            // checker refuses) keeps what it wrote.
+            for (const auto& entry : loaded) record->FarmSaveDatas->insert(entry);
+        }));
 }
 
 void ZoneEntity::Initialize() {

@@ -51,7 +51,8 @@ struct ContentProvider;
 // under the open view, and its line in the saved list of open zones. A zone
 // that starts open announces itself at construction and again at the level's
 // Initialize. A zone whose template does not load logs it, keeps its lock
-// state and save, and has no contents.
+// state and save, and has no contents; the saved records of its farms, as
+// loaded, go on into every save, so their progress is not lost.
 //
 // Contents (heaps, farms, plants, traders, chests, food carts, zoo cages, in
 // that order whatever the order of the records) are built after the view,
@@ -114,6 +115,7 @@ private:
     ZoneUnlockedStateEntity* CreateUnlockedStateEntity();
     ZoneLockedStateEntity* CreateLockedStateEntity();
     Engine::Task<void> CreateViewAsync();
+    void KeepUnbuiltFarmsSaved();
     Engine::Task<void> CreateHeaps();
     Engine::Task<void> CreateHeapAsync(const HeapConfigData& heapConfigData);
     Engine::Task<void> CreateFarmAsync(const FarmConfigData& farmConfigData);

@@ -155,6 +155,36 @@ TEST_F(PlayerResourcesTest, AHandOverGivesNoMoreThanTheReceiverMissesOrThePlayer
     EXPECT_EQ(Amount(ResourceType::Block), 0);
 }
 
+// Amounts that single precision cannot hold exactly: the first hand-over of
+// a size grown past everything gives exactly what is held, or exactly what
+// the receiver misses, never more and never a wrapped count.
+TEST_F(PlayerResourcesTest, AHugeHandOverGivesExactlyWhatIsHeldOrMissed) {
+    struct Case {
+        std::int32_t Held;
+        std::int32_t MaxAmount;
+        std::int32_t Given;
+    };
+    const Case cases[] = {
+        {16777217, Tidewren::ResourceRequestInfo::UnlimitedAmount, 16777217},  // 2^24 + 1
+        {33554435, Tidewren::ResourceRequestInfo::UnlimitedAmount, 33554435},  // rounds up in a float
+        {2147483647, Tidewren::ResourceRequestInfo::UnlimitedAmount, 2147483647},
+        {2147483647, 33554433, 33554433},  // a zone missing 2^25 + 1 coins
+    };
+    Config.ResourceReceivingAmountIncrease = 1e10f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Held) + " held, " + std::to_string(c.MaxAmount) + " taken at most");
+        MakePurse();
+        Amounts.Set(ResourceType::Crystal, c.Held);
+        Receiver receiver(Loop.Time());
+        Ask(receiver, ResourceType::Crystal, c.MaxAmount);
+        ASSERT_EQ(receiver.Receipts.size(), 1u);
+        EXPECT_EQ(receiver.Receipts[0].Amount, c.Given);
+        EXPECT_EQ(Amount(ResourceType::Crystal), c.Held - c.Given);
+        Purse->Dispose();
+        Loop.RunFrames(1);
+    }
+}
+
 TEST_F(PlayerResourcesTest, ASizeBelowOneHandsNothing) {
     Config.ResourceReceivingAmountIncrease = -4.0f;
     MakePurse();

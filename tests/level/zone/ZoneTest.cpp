@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/SceneObject.h"
@@ -150,6 +153,39 @@ TEST_F(ZoneTest, AZoneWithoutItsTemplateKeepsItsStateAndSave) {
     EXPECT_FALSE(zone.IsLocked());
     EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "zone 5"), 1);
     EXPECT_EQ(Collect()->UnlockedZonesIDs, std::vector<std::uint64_t>{5});
+}
+
+// The zone builds no farms this session, its template having failed to
+// load; every save keeps its farms' records as they were loaded, so a
+// passing asset fault erases no progress. Only its own farms' records, and
+// only those there were.
+TEST_F(ZoneTest, AZoneWithoutItsTemplateKeepsItsFarmsSavedRecords) {
+    Tidewren::ZoneConfigData& record = Record(5, true);
+    record.prefabRef.Path = "templates/zones/missing.json";
+    record.FarmDatas = {{.InstanceID = 51, .AnimalType = Tidewren::ResourceType::Cow},
+                        {.InstanceID = 52, .AnimalType = Tidewren::ResourceType::Pig}};
+    auto loaded = std::make_shared<Tidewren::GameSaveData>();
+    loaded->UnlockedZonesIDs = std::vector<std::uint64_t>{5};
+    loaded->FarmSaveDatas = std::map<std::uint64_t, Tidewren::FarmSaveData>{
+        {51, {.Built = true, .CollectedAnimalsAmount = 4}}, {77, {.Built = true, .CollectedAnimalsAmount = 1}}};
+    SaveData = loaded;
+    Tidewren::ZoneEntity& zone = MakeZone(record);
+    ASSERT_EQ(zone.View(), nullptr);
+    EXPECT_TRUE(zone.Farms().empty());
+    const std::map<std::uint64_t, Tidewren::FarmSaveData> kept{{51, {.Built = true, .CollectedAnimalsAmount = 4}}};
+    for (int save = 0; save < 2; ++save) {
+        const auto collected = Collect();
+        EXPECT_EQ(collected->FarmSaveDatas, kept) << "save " << save;
+        EXPECT_EQ(collected->UnlockedZonesIDs, std::vector<std::uint64_t>{5});
+    }
+}
+
+TEST_F(ZoneTest, AZoneWithoutItsTemplateAndNoSaveWritesNoFarm) {
+    Tidewren::ZoneConfigData& record = Record(6, true);
+    record.prefabRef.Path = "templates/zones/missing.json";
+    record.FarmDatas = {{.InstanceID = 61, .AnimalType = Tidewren::ResourceType::Cow}};
+    MakeZone(record);
+    EXPECT_EQ(Collect()->FarmSaveDatas, std::nullopt);
 }
 
 TEST_F(ZoneTest, DisposingTheZoneRemovesItsObject) {
