@@ -10,21 +10,13 @@
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/analytics/MemoryAnalytics.h"
 #include "framework/EngineServices.h"
+#include "support/FakeRewardedItem.h"
 #include "support/LoopFixture.h"
 
 namespace {
 
 using Tidewren::AdsPM;
 using Tidewren::GameSaveData;
-
-class FakeItem final : public Tidewren::IRewardedTrigger {
-public:
-    explicit FakeItem(std::string placement) : _placement(std::move(placement)) {}
-    const std::string& AdPlacement() const override { return _placement; }
-
-private:
-    std::string _placement;
-};
 
 // The level's ads policy on the headless simulated SDK (starting 0.5 s, a
 // load 1 s, a shown ad 5 s and closing by itself), with the level's bus and
@@ -42,7 +34,8 @@ protected:
         Hidden = OnRewardedHidden.Subscribe([this] { ++HiddenCount; });
     }
     ~AdsPMTest() override {
-        if (Pm) Pm->Dispose();
+        if (Pm)
+            Pm->Dispose();
     }
 
     void Start(std::int32_t levelIndex, std::shared_ptr<const GameSaveData> save = nullptr) {
@@ -59,7 +52,8 @@ protected:
     }
     static std::shared_ptr<const GameSaveData> Save(std::optional<bool> milestone) {
         auto save = std::make_shared<GameSaveData>();
-        if (milestone) save->Ads = Tidewren::AdsSaveData{.FirstInterstitialMilestoneWasPassed = *milestone};
+        if (milestone)
+            save->Ads = Tidewren::AdsSaveData{.FirstInterstitialMilestoneWasPassed = *milestone};
         return save;
     }
     void Unlock(std::uint64_t zoneId) {
@@ -82,7 +76,8 @@ protected:
         int n = 0;
         for (const auto& event : Analytics.Events()) {
             const auto* type = event.Parameters.Find("ad_type");
-            if (event.Name == name && type && *type->AsString() == adType) ++n;
+            if (event.Name == name && type && *type->AsString() == adType)
+                ++n;
         }
         return n;
     }
@@ -202,7 +197,7 @@ TEST_F(AdsPMTest, InterstitialTimersNeverPileUp) {
 TEST_F(AdsPMTest, AWatchedVideoPaysTheItemThatAskedLastAndPostponesTheInterstitial) {
     Start(2);
     Loop.Advance(1.5);  // the rewarded video has loaded
-    FakeItem chest("Coins"), cart("Food");
+    Testing::FakeRewardedItem chest("Coins"), cart("Food");
     CallRewardedAd.Invoke(&chest);
     CallRewardedAd.Invoke(&cart);
     Loop.Advance(6.0);
@@ -218,7 +213,7 @@ TEST_F(AdsPMTest, AWatchedVideoPaysTheItemThatAskedLastAndPostponesTheInterstiti
 TEST_F(AdsPMTest, EveryReportHasItsParametersInOrderWithTheirTypes) {
     Start(2);
     Loop.Advance(1.5);
-    FakeItem cage("Animals");
+    Testing::FakeRewardedItem cage("Animals");
     CallRewardedAd.Invoke(&cage);
     Loop.Advance(6.0);
     bool sawRewarded = false;
@@ -226,7 +221,8 @@ TEST_F(AdsPMTest, EveryReportHasItsParametersInOrderWithTheirTypes) {
     for (const auto& event : Analytics.Events()) {
         std::vector<std::string> keys;
         for (const auto& entry : event.Parameters) keys.push_back(entry.Key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"ad_type", "placement", "result", "connection"})) << event.Name;
+        EXPECT_EQ(keys, (std::vector<std::string>{"ad_type", "placement", "result", "connection"}))
+            << event.Name;
         EXPECT_NE(event.Parameters.Find("connection")->AsBool(), nullptr);
         EXPECT_NE(event.Parameters.Find("result")->AsString(), nullptr);
         const std::string adType = *event.Parameters.Find("ad_type")->AsString();

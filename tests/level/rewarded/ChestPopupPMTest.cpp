@@ -8,20 +8,12 @@
 #include "framework/EngineServices.h"
 #include "game/LevelPM.h"
 #include "level/rewarded/ChestPopupPM.h"
+#include "support/FakeRewardedItem.h"
 #include "support/LoopFixture.h"
 
 namespace {
 
 using Tidewren::LevelState;
-
-class FakeItem final : public Tidewren::IRewardedTrigger {
-public:
-    explicit FakeItem(std::string placement) : _placement(std::move(placement)) {}
-    const std::string& AdPlacement() const override { return _placement; }
-
-private:
-    std::string _placement;
-};
 
 // The level's pause rules and its chest popup, with the ads' side of the
 // bus (the video asked for, the video closed) in the test's hands.
@@ -59,7 +51,7 @@ protected:
         Popup->Dispose();
         Level->Dispose();
     }
-    void Offer(FakeItem& item, const Tidewren::RewardedItemConfigData& record) {
+    void Offer(Testing::FakeRewardedItem& item, const Tidewren::RewardedItemConfigData& record) {
         CallRewardedPopup.Invoke(&item, &record);
     }
 
@@ -79,7 +71,7 @@ protected:
     std::vector<Tidewren::IRewardedTrigger*> AskedFor;
     std::vector<const Tidewren::RewardedItemConfigData*> Refused;
     Engine::Subscription Asked, Refusals;
-    FakeItem Chest{"Coins"}, OtherChest{"Coins"}, Cart{"Food"};
+    Testing::FakeRewardedItem Chest{"Coins"}, OtherChest{"Coins"}, Cart{"Food"};
     Tidewren::RewardedItemConfigData ChestRecord{.ResourceType = Tidewren::ResourceType::Coin};
     Tidewren::RewardedItemConfigData OtherRecord{.ResourceType = Tidewren::ResourceType::Coin};
 };
