@@ -26,8 +26,10 @@ namespace Tidewren {
 // Nothing is written before the load has finished and LevelLoaded has become
 // true, so an empty record never replaces a stored one. A file that cannot be
 // read, parsed or migrated is logged and kept beside as
-// "GameSaveData.sv.damaged-<UTC time>", and the game starts as if there were
-// no save; if it cannot be kept, this run saves nothing. Pause and quit saves
+// "GameSaveData.sv.damaged-<UTC time>" under a name of its own (KeepDamagedSave:
+// never over another kept file; the newest MaxKeptDamagedSaves stay), and the
+// game starts as if there were no save; if it cannot be kept, this run saves
+// nothing. Pause and quit saves
 // block for up to QuitSaveWait until their write is done.
 class GameSavePM final : public BaseSavePM<GameSaveData>, public IAsyncInitializer {
 public:
