@@ -46,9 +46,14 @@ public:
     std::filesystem::path SaveDataPath() const { return _ctx.DataFolder / (SaveKey() + ".sv"); }
 
     // The stored record, or null when there is no file. An unreadable or
-    // damaged file completes the task with the error.
+    // damaged file completes the task with the error. First removes the
+    // temporaries of this file that runs killed mid-save left behind
+    // (Engine::RemoveAbandonedTemporaries), each logged.
     Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
         auto job = [path = SaveDataPath(), log = _ctx.Services->Log]() -> std::shared_ptr<TSaveData> {
+            for (const auto& removed : Engine::RemoveAbandonedTemporaries(path)) {
+                log->Info("removed " + removed.string() + ", left by a run that ended while it saved");
+            }
             const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
             if (!bytes) return nullptr;
             const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));

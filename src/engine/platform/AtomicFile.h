@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +15,15 @@ namespace Engine {
 // the reason of the first failure is returned, and the old file stays.
 // Safe from any thread; callers serialise writes to one file.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the temporaries that WriteFileAtomically left beside `file` and
+// that no running process is writing: those of a process that has ended
+// (killed mid-write), and those named after this process that none of its
+// writes has open (an earlier process that had the same id). Nothing else
+// is touched: not `file`, not another file's temporaries, not a name of any
+// other form. Returns the files removed; one that cannot be removed stays.
+// Call it before this process writes `file`, as a store does when it loads.
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& file);
 
 // The whole content of `file`; nullopt when it does not exist. Throws
 // std::runtime_error naming the file when it exists but cannot be read.
