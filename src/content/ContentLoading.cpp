@@ -11,6 +11,7 @@
 #include "engine/assets/AssetAwaiter.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/StandardDecoders.h"
+#include "engine/core/JsonText.h"
 
 namespace Tidewren {
 namespace {
@@ -40,9 +41,12 @@ FileState ReadJsonFile(const std::filesystem::path& contentRoot, const std::stri
         return FileState::Faulty;
     }
     try {
-        document = Json::parse(text.str());
+        document = Engine::ParseJsonText<Json>(text.str());
     } catch (const Json::parse_error& parseError) {
         faults.push_back({reference, "(top level)", std::string("invalid JSON: ") + parseError.what()});
+        return FileState::Faulty;
+    } catch (const Engine::JsonNumberRangeError& rangeError) {
+        faults.push_back({reference, rangeError.Field().empty() ? "(top level)" : rangeError.Field(), rangeError.what()});
         return FileState::Faulty;
     }
     return FileState::Read;

@@ -11,6 +11,7 @@
 #include "engine/async/Task.h"
 #include "engine/async/Worker.h"
 #include "engine/core/ILog.h"
+#include "engine/core/JsonText.h"
 #include "engine/platform/AtomicFile.h"
 #include "framework/BaseDisposable.h"
 #include "save/SaveText.h"
@@ -56,7 +57,13 @@ public:
             }
             const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
             if (!bytes) return nullptr;
-            const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));
+            nlohmann::ordered_json json;
+            try {
+                json = Engine::ParseJsonText<nlohmann::ordered_json>(DecodeSaveText(*bytes));
+            } catch (const Engine::JsonNumberRangeError& error) {
+                throw std::runtime_error(path.string() + ": " + (error.Field().empty() ? "(top level)" : error.Field()) +
+                                         ": " + error.what());
+            }
             auto record = std::make_shared<TSaveData>();
             FromSaveJson(json, *record, *log);
             return record;

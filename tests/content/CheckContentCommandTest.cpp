@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -38,6 +40,40 @@ TEST(CheckContentCommandTest, ExitsZeroOnTheShippedContentAndOneWithALinePerFaul
     EXPECT_NE(faulty.Output.find("catalog.json: Shipp: unknown field\n"), std::string::npos) << faulty.Output;
     EXPECT_NE(faulty.Output.find("catalog.json: LevelDataChain: the chain holds no level\n"), std::string::npos)
         << faulty.Output;
+}
+
+// Overflowing numbers in each kind of content file are faults of that file,
+// at the field and the line where they stand.
+TEST(CheckContentCommandTest, AnOverflowingNumberIsAFaultOfItsFileFieldAndLine) {
+    struct Case {
+        std::string File;
+        std::string Pattern;  // what follows its first group in its first match becomes the number
+        std::string Number;
+        std::string Field;
+    };
+    const Case cases[] = {
+        {"catalog.json", R"(("MovementSpeed": )[-0-9.]+)", "1e999", "PlayerData.Player.MovementSpeed"},
+        {"levels/level1.json", R"(("CoinsToUnlock": )[0-9]+)", "1e400", "zones[1].CoinsToUnlock"},
+        {"templates/ship.json", R"(("position": \[\s*)[-0-9.]+)", "-1e999", "children[0].children[0].position[0]"},
+    };
+    const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        Testing::ScratchContent scratch("overflow");
+        scratch.CopyShipped();
+        std::string text = Testing::ReadContent(c.File);
+        std::smatch value;
+        ASSERT_TRUE(std::regex_search(text, value, std::regex(c.Pattern)));
+        text.replace(static_cast<std::size_t>(value.position(0) + value.length(1)),
+                     static_cast<std::size_t>(value.length(0) - value.length(1)), c.Number);
+        scratch.Write(c.File, text);
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(c.Number)), '\n');
+
+        const auto run = RunGame("--data-dir " + dataDir + " --check-content " + scratch.Root().string());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Output, c.File + ": " + c.Field + ": line " + std::to_string(line) + ": the number " + c.Number +
+                                  " is out of range\n");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonText.h"
+
 namespace Engine {
 
 namespace {
@@ -91,9 +93,12 @@ InputScript InputScript::FromJson(const nlohmann::json& document) {
 InputScript InputScript::Parse(std::string_view text) {
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
+        document = ParseJsonText<nlohmann::json>(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw InputScriptError(std::string("(top level): not JSON: ") + error.what());
+    } catch (const JsonNumberRangeError& error) {
+        throw InputScriptError((error.Field().empty() ? std::string("(top level)") : error.Field()) + ": " +
+                               error.what());
     }
     return FromJson(document);
 }
