@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -58,6 +59,30 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << args[0];
         EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
     }
+}
+
+// Values that would run nothing, or run with another number than asked, and
+// exit 0 are refused like any bad option.
+TEST(CommandLineTest, ValuesThatRunNothingOrWrapAroundAskForUsageWithExitCodeTwo) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::vector<std::vector<const char*>> bad = {
+        {"--seconds", "nan"},  {"--seconds", "inf"},
+        {"--seconds", "1e10"}, {"--seed", "-1"},
+        {"--seed", "18446744073709551616"}, {"--replay", folder.c_str()},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(std::string(args[0]) + " " + args[1]);
+        std::string errors;
+        const auto parsed = Parse(args, &errors);
+        EXPECT_FALSE(parsed.Options);
+        EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode);
+        EXPECT_NE(errors.find(std::string("heapfield: ") + args[0] + ": "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
+    }
+    const auto longest = Parse({"--seconds", "9e9", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(longest.Options);
+    EXPECT_EQ(longest.Options->Seconds, 9e9);
+    EXPECT_EQ(longest.Options->Seed, 18446744073709551615ull);
 }
 
 TEST(CommandLineTest, RecordGoesWithAScriptOrAReplayAndAReplayExcludesAScript) {
