@@ -214,6 +214,10 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
             continue;
         }
         if (!reported.insert(reference).second) continue;
+        if (auto oversized = OversizedContentFile(path, reference)) {
+            faults.push_back(std::move(*oversized));
+            continue;
+        }
         if (use.Kind == AssetKind::Template) {
             try {
                 Engine::ParseObjectTemplate(ReadFile(path), reference, registry);

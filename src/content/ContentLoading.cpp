@@ -33,6 +33,10 @@ FileState ReadJsonFile(const std::filesystem::path& contentRoot, const std::stri
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return FileState::Missing;
+    if (auto oversized = OversizedContentFile(path, reference)) {
+        faults.push_back(std::move(*oversized));
+        return FileState::Faulty;
+    }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -65,6 +69,15 @@ void ThrowOnFaults(const std::vector<ContentFault>& faults) {
 }
 
 }  // namespace
+
+std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= MaxContentFileBytes) return std::nullopt;
+    return ContentFault{reference, "(top level)",
+                        "the file holds " + std::to_string(size) + " bytes, more than the " +
+                            std::to_string(MaxContentFileBytes) + " a content file may"};
+}
 
 ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot) {
     ContentReadResult result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,10 @@
 #include "save/SaveText.h"
 
 namespace Tidewren {
+
+// The largest save file that is read. A record of the game takes a few
+// hundred bytes; a larger file is damaged and is not read at all.
+inline constexpr std::uintmax_t MaxSaveFileBytes = 16 * 1024 * 1024;
 
 // The store behind a saved record: one file "<SaveKey>.sv" in the data folder
 // holding the record as compact JSON in UTF-8 (members in declaration order,
@@ -47,7 +52,8 @@ public:
     std::filesystem::path SaveDataPath() const { return _ctx.DataFolder / (SaveKey() + ".sv"); }
 
     // The stored record, or null when there is no file. An unreadable or
-    // damaged file completes the task with the error. First removes the
+    // damaged file, and one above MaxSaveFileBytes (Engine::FileTooLargeError),
+    // completes the task with the error. First removes the
     // temporaries of this file that runs killed mid-save left behind
     // (Engine::RemoveAbandonedTemporaries), each logged.
     Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
@@ -55,7 +61,7 @@ public:
             for (const auto& removed : Engine::RemoveAbandonedTemporaries(path)) {
                 log->Info("removed " + removed.string() + ", left by a run that ended while it saved");
             }
-            const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
+            const std::optional<std::string> bytes = Engine::ReadWholeFile(path, MaxSaveFileBytes);
             if (!bytes) return nullptr;
             nlohmann::ordered_json json;
             try {

@@ -42,6 +42,23 @@ TEST(CheckContentCommandTest, ExitsZeroOnTheShippedContentAndOneWithALinePerFaul
         << faulty.Output;
 }
 
+// Whitespace after the document keeps it JSON: only its size is wrong.
+TEST(CheckContentCommandTest, AContentFileAboveTheLargestSizeIsAFaultOfItsOwn) {
+    const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();
+    for (const std::string file : {"catalog.json", "levels/level2.json", "templates/ship.json"}) {
+        SCOPED_TRACE(file);
+        Testing::ScratchContent scratch("oversized");
+        scratch.CopyShipped();
+        const std::string text = Testing::ReadContent(file) + std::string(16 * 1024 * 1024, ' ');
+        scratch.Write(file, text);
+
+        const auto run = RunGame("--data-dir " + dataDir + " --check-content " + scratch.Root().string());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Output, file + ": (top level): the file holds " + std::to_string(text.size()) +
+                                  " bytes, more than the 16777216 a content file may\n");
+    }
+}
+
 // Overflowing numbers in each kind of content file are faults of that file,
 // at the field and the line where they stand.
 TEST(CheckContentCommandTest, AnOverflowingNumberIsAFaultOfItsFileFieldAndLine) {

@@ -138,6 +138,28 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
     return std::nullopt;
 }
 
+FileTooLargeError::FileTooLargeError(const std::filesystem::path& file, std::uintmax_t size, std::uintmax_t limit)
+    : std::runtime_error(file.string() + " holds " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(limit) + " it may"),
+      _size(size) {}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > maxBytes) throw FileTooLargeError(file, size, maxBytes);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + file.string());
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes) throw FileTooLargeError(file, text.size(), maxBytes);
+    }
+    if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+    return text;
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +30,21 @@ std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesys
 // The whole content of `file`; nullopt when it does not exist. Throws
 // std::runtime_error naming the file when it exists but cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// A file larger than its reader takes: "<file> holds N bytes, more than the
+// M it may".
+class FileTooLargeError : public std::runtime_error {
+public:
+    FileTooLargeError(const std::filesystem::path& file, std::uintmax_t size, std::uintmax_t limit);
+    std::uintmax_t Size() const { return _size; }
+
+private:
+    std::uintmax_t _size;
+};
+
+// As above, but a file of more than `maxBytes` bytes throws
+// FileTooLargeError, having read none of it (or, should it grow meanwhile,
+// no more than maxBytes and a little).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 }  // namespace Engine
