@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -89,7 +90,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->excludes(inputScriptOption);
     int levels = 0;
     auto* levelsOption = app.add_option("--levels", levels, "Stop a headless run as the level after this many completed ones begins")
-                             ->check(CLI::PositiveNumber);
+                             ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");

@@ -17,11 +17,16 @@ Engine::LoopSettings Settings(const LaunchOptions& options) {
     return settings;
 }
 
+// A session that only checks content touches no folder: it has no data folder.
+std::filesystem::path DataFolderOf(const LaunchOptions& options) {
+    return options.CheckContent ? std::filesystem::path() : Engine::PrepareDataFolder(options.DataDir);
+}
+
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                          std::unique_ptr<Engine::IHaptics> haptics)
-    : _dataFolder(Engine::PrepareDataFolder(options.DataDir)),
+    : _dataFolder(DataFolderOf(options)),
       _loop(log, Settings(options)),
       _worker(_loop.GetScheduler()),
       _physics(log),
@@ -34,8 +39,8 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
     _physics.AttachTo(_loop);
     RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes);
-    log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
-             _dataFolder.string());
+    log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) +
+             (_dataFolder.empty() ? std::string(", no data folder") : ", data in " + _dataFolder.string()));
 }
 
 void GameSession::ProcessInput(glm::vec2 screenSize) {

@@ -159,6 +159,17 @@ ContentFault TemplateFault(const std::string& reference, const std::string& erro
     return {reference, rest.substr(0, split), rest.substr(split + 2)};
 }
 
+// A rule broken by a field the file left out says so first: the value it
+// names is only the default ("must be above 0, not 0" of a speed nobody
+// wrote is "missing (must be above 0)").
+ContentFault NamedIfMissing(const ContentReadResult& read, ContentFault fault) {
+    if (!IsAbsentField(read, fault.File, fault.Field)) return fault;
+    const std::size_t value = fault.Message.rfind(", not ");
+    const std::string rule = value == std::string::npos ? fault.Message : fault.Message.substr(0, value);
+    fault.Message = "missing (" + rule + ")";
+    return fault;
+}
+
 }  // namespace
 
 std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
@@ -241,7 +252,7 @@ std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const 
     std::vector<ContentFault> faults = read.Faults;
     // Without a catalog every rule would only repeat that it is missing.
     if (!read.CatalogRead) return faults;
-    for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(NamedIfMissing(read, std::move(fault)));
     for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
     return faults;
 }

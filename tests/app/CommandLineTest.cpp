@@ -85,6 +85,20 @@ TEST(CommandLineTest, ValuesThatRunNothingOrWrapAroundAskForUsageWithExitCodeTwo
     EXPECT_EQ(longest.Options->Seed, 18446744073709551615ull);
 }
 
+TEST(CommandLineTest, ARangeErrorNamesItsBoundsInAFewDigits) {
+    const struct {
+        std::vector<const char*> Args;
+        const char* Bounds;
+    } cases[] = {{{"--seconds", "-1"}, "0 to 9e9"}, {{"--levels", "0"}, "1 to 2147483647"}};
+    for (const auto& c : cases) {
+        std::string errors;
+        EXPECT_FALSE(Parse(c.Args, &errors).Options);
+        const std::string firstLine = errors.substr(0, errors.find('\n'));
+        EXPECT_NE(firstLine.find(c.Bounds), std::string::npos) << firstLine;
+        EXPECT_LT(firstLine.size(), 100u) << firstLine;
+    }
+}
+
 TEST(CommandLineTest, RecordGoesWithAScriptOrAReplayAndAReplayExcludesAScript) {
     const std::string script = (Testing::FreshTestFolder("command-line") / "script.json").string();
     std::ofstream(script) << R"({"events": []})";

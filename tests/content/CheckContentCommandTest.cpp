@@ -42,6 +42,23 @@ TEST(CheckContentCommandTest, ExitsZeroOnTheShippedContentAndOneWithALinePerFaul
         << faulty.Output;
 }
 
+// Without --data-dir the game's data folder is the user's; a check of the
+// content creates nothing there.
+TEST(CheckContentCommandTest, CheckingTouchesNoDataFolder) {
+    const auto home = std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" / "check-content-home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const auto run = RunGame("--check-content " + Testing::ContentFolder().string());
+    unsetenv("XDG_DATA_HOME");
+    if (savedHome) setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "the check made " << std::filesystem::directory_iterator(home)->path();
+}
+
 // Whitespace after the document keeps it JSON: only its size is wrong.
 TEST(CheckContentCommandTest, AContentFileAboveTheLargestSizeIsAFaultOfItsOwn) {
     const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();

@@ -186,6 +186,16 @@ TEST_F(GameSavePMTest, ASaveAboveTheLargestSizeIsDamagedAndKeptAsideUnread) {
     EXPECT_FALSE(fs::exists(File()));
 }
 
+TEST_F(GameSavePMTest, ASavePathThatIsAFolderIsReportedAsOne) {
+    fs::create_directories(File());
+    Start();
+    EXPECT_EQ(Loaded.Value(), nullptr);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "Game data could not be loaded: " + File().string() +
+                                                     " is a folder, not a file"),
+              1);
+    EXPECT_FALSE(Log.Contains("parse error"));
+}
+
 TEST_F(GameSavePMTest, FailedWriteIsLoggedAndTheGameRunsOn) {
     fs::remove_all(Folder);
     std::ofstream(Folder) << "a file where the folder should be";

@@ -94,6 +94,17 @@ pid_t WriterOf(std::string_view rest) {
     return pid;
 }
 
+// A path that exists but holds no data to read: a folder (what a reader
+// would otherwise take for an empty file) or a pipe or device (which could
+// block it forever).
+void RefuseNonRegular(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || std::filesystem::is_regular_file(status)) return;  // an error is the open's to report
+    if (std::filesystem::is_directory(status)) throw std::runtime_error(file.string() + " is a folder, not a file");
+    throw std::runtime_error(file.string() + " is not a regular file");
+}
+
 // A process we may not signal still runs.
 bool IsRunning(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
@@ -146,6 +157,7 @@ FileTooLargeError::FileTooLargeError(const std::filesystem::path& file, std::uin
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
+    RefuseNonRegular(file);
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > maxBytes) throw FileTooLargeError(file, size, maxBytes);
     std::ifstream in(file, std::ios::binary);
@@ -163,6 +175,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
+    RefuseNonRegular(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + file.string());
     std::ostringstream text;

@@ -28,7 +28,8 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
 std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& file);
 
 // The whole content of `file`; nullopt when it does not exist. Throws
-// std::runtime_error naming the file when it exists but cannot be read.
+// std::runtime_error naming the file when it exists but cannot be read, and
+// when it is a folder ("<file> is a folder, not a file"), a pipe or a device.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // A file larger than its reader takes: "<file> holds N bytes, more than the
