@@ -11,8 +11,9 @@ function(heapfield_warnings target)
     # off: it would also demand every member of SDL's event enums where a
     # default is the point.
     -Wswitch
-    # g++ 12 at -O3 reports false overlaps inside std::string concatenation.
-    -Wno-restrict)
+    # g++ 12 at -O3 reports false overlaps inside std::string concatenation
+    # (clang has no such warning and refuses the option).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 # -Wnull-dereference is left out: with optimisation and the thread sanitizer
 # g++ 12 reports it inside gtest and nlohmann-json code inlined into ours.

@@ -11,6 +11,7 @@ packages=(
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <stdexcept>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -28,8 +33,46 @@ CLI::Validator FiniteIn(double min, double max) {
         "NUMBER in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
 }
 
-}  // namespace
+// The longest run --seconds asks for: its nanoseconds fit in Engine::Ticks.
+constexpr double LongestRunSeconds = 9e9;
 
+// A number of seconds of game time that a run can count to; "nan", "inf" and
+// negative numbers are refused, which CLI11's range check lets NaN pass.
+const CLI::Validator RunSeconds(
+    [](std::string& input) -> std::string {
+        double seconds = 0;
+        if (!CLI::detail::lexical_cast(input, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+            seconds > LongestRunSeconds) {
+            return "expected seconds from 0 to 9e9, not " + input;
+        }
+        return {};
+    },
+    "SECONDS");
+
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal digits;
+// CLI11 would wrap "-1" around to the largest one and cut a larger number
+// down to it.
+const CLI::Validator Seed(
+    [](std::string& input) -> std::string {
+        std::uint64_t seed = 0;
+        const auto [end, error] = std::from_chars(input.data(), input.data() + input.size(), seed);
+        if (input.empty() || error != std::errc() || end != input.data() + input.size()) {
+            return "expected a whole number from 0 to 18446744073709551615, not " + input;
+        }
+        return {};
+    },
+    "UINT64");
+
+// A file that may be missing (the run says so itself), but not a folder.
+const CLI::Validator NotAFolder(
+    [](std::string& input) -> std::string {
+        std::error_code error;
+        if (std::filesystem::is_directory(input, error)) return input + " is a folder, not a file";
+        return {};
+    },
+    "FILE");
+
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     LaunchOptions options;
@@ -43,11 +86,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* window = app.add_flag("--window", options.Window, "Open a window");
     headless->excludes(window);
     auto* secondsOption = app.add_option("--seconds", seconds, "Quit after this many simulated seconds")
-                              ->check(CLI::NonNegativeNumber);
+                              ->check(RunSeconds);
     app.add_option("--fps", options.Fps, "Frames per second of the headless clock")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
-    app.add_option("--seed", options.Seed, "The one random seed")->capture_default_str();
+    app.add_option("--seed", options.Seed, "The one random seed")->check(Seed)->capture_default_str();
     auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for the save file");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();
     std::string inputScript;
@@ -60,6 +103,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::string replay;
     auto* replayOption = app.add_option("--replay", replay,
                                         "Play a file written by --record back instead of the touches")
+                             ->check(NotAFolder)
                              ->excludes(inputScriptOption);
     auto* autoplayOption = app.add_flag("--autoplay", options.Autoplay, "Let the game play itself through the stick")
         ->excludes(replayOption)
@@ -75,7 +119,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->capture_default_str();
     int levels = 0;
     auto* levelsOption = app.add_option("--levels", levels, "Stop a headless run as the level after this many completed ones begins")
-                             ->check(CLI::PositiveNumber);
+                             ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");

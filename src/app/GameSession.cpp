@@ -18,11 +18,16 @@ Engine::LoopSettings Settings(const LaunchOptions& options) {
     return settings;
 }
 
+// A session that only checks content touches no folder: it has no data folder.
+std::filesystem::path DataFolderOf(const LaunchOptions& options) {
+    return options.CheckContent ? std::filesystem::path() : Engine::PrepareDataFolder(options.DataDir);
+}
+
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                          std::unique_ptr<Engine::IHaptics> haptics)
-    : _dataFolder(Engine::PrepareDataFolder(options.DataDir)),
+    : _dataFolder(DataFolderOf(options)),
       _loop(log, Settings(options)),
       _worker(_loop.GetScheduler()),
       _physics(log),
@@ -44,8 +49,8 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _physics.AttachTo(_loop);
     _sendAnalyticsAtQuit = _loop.GetScheduler().OnQuit([this] { _analytics.SendEvents(); });
     RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes, &_services);
-    log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) + ", data in " +
-             _dataFolder.string());
+    log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) +
+             (_dataFolder.empty() ? std::string(", no data folder") : ", data in " + _dataFolder.string()));
 }
 
 void GameSession::ProcessInput(glm::vec2 screenSize) {

@@ -60,6 +60,7 @@ public:
     Engine::UiRoot& Ui() { return *_uiRoot; }
     // Hands this frame's input to the UI: buttons first, then the joystick.
     void ProcessInput(glm::vec2 screenSize);
+    // Empty in a session that only checks content (--check-content).
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
     // Reads the content folder once and checks it against the registered

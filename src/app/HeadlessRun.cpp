@@ -74,7 +74,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     session.StartGame(options.ContentDir, app.Version);
     Engine::MainLoop& loop = session.Loop();
     Engine::InputScript script;
-    if (options.InputScript) script = Engine::InputScript::Parse(*Engine::ReadWholeFile(*options.InputScript));
+    if (options.InputScript) script = ReadInputScript(*options.InputScript);
     RecordAndReplay recordAndReplay(options, session);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log, options.AutoplayAds);

@@ -25,6 +25,21 @@ Engine::InputTimeline ReadReplay(const std::filesystem::path& file) {
 
 }  // namespace
 
+Engine::InputScript ReadInputScript(const std::filesystem::path& file) {
+    std::optional<std::string> text;
+    try {
+        text = Engine::ReadWholeFile(file);
+    } catch (const std::exception& error) {
+        throw InputFileError("cannot read the input script " + file.string() + ": " + error.what());
+    }
+    if (!text) throw InputFileError("no input script " + file.string());
+    try {
+        return Engine::InputScript::Parse(*text);
+    } catch (const Engine::InputScriptError& error) {
+        throw InputFileError(file.string() + ": " + error.what());
+    }
+}
+
 RecordAndReplay::RecordAndReplay(const LaunchOptions& options, GameSession& session) {
     const Engine::FrameTime& clock = session.Loop().Time();
     // Read before the recording is created, which may be the same file.

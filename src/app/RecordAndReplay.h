@@ -8,6 +8,7 @@
 
 #include "app/LaunchOptions.h"
 #include "engine/core/ILog.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 
@@ -19,9 +20,13 @@ namespace Heapfield {
 
 class GameSession;
 
-// A --replay file that cannot be read or parsed, or a --record file that
-// cannot be created. The message names the file (and for a parse error the
-// line and the field); the game refuses to run with exit code 2.
+// The --input-script file; throws InputFileError.
+Engine::InputScript ReadInputScript(const std::filesystem::path& file);
+
+// A --replay or --input-script file that cannot be read or parsed, or a
+// --record file that cannot be created. The message names the file (and for
+// a parse error the line and the field); the game refuses to run with exit
+// code 2.
 class InputFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

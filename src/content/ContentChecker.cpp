@@ -190,6 +190,17 @@ void KeepFirstOfEach(std::vector<ContentFault>& faults) {
     faults = std::move(once);
 }
 
+// A rule broken by a field the file left out says so first: the value it
+// names is only the default ("must be above 0, not 0" of a speed nobody
+// wrote is "missing (must be above 0)").
+ContentFault NamedIfMissing(const ContentReadResult& read, ContentFault fault) {
+    if (!IsAbsentField(read, fault.File, fault.Field)) return fault;
+    const std::size_t value = fault.Message.rfind(", not ");
+    const std::string rule = value == std::string::npos ? fault.Message : fault.Message.substr(0, value);
+    fault.Message = "missing (" + rule + ")";
+    return fault;
+}
+
 }  // namespace
 
 std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
@@ -252,6 +263,10 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
             continue;
         }
         if (!reported.insert(reference).second) continue;
+        if (auto oversized = OversizedContentFile(path, reference)) {
+            faults.push_back(std::move(*oversized));
+            continue;
+        }
         if (use.Kind == AssetKind::Template) {
             std::optional<Engine::ObjectTemplate> read;
             try {
@@ -279,7 +294,7 @@ std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const 
     std::vector<ContentFault> faults = read.Faults;
     // Without a catalog every rule would only repeat that it is missing.
     if (!read.CatalogRead) return faults;
-    for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(NamedIfMissing(read, std::move(fault)));
     for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
     KeepFirstOfEach(faults);
     return faults;

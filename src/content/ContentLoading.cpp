@@ -11,6 +11,7 @@
 #include "engine/assets/AssetAwaiter.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/StandardDecoders.h"
+#include "engine/core/JsonText.h"
 
 namespace Tidewren {
 namespace {
@@ -32,6 +33,10 @@ FileState ReadJsonFile(const std::filesystem::path& contentRoot, const std::stri
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return FileState::Missing;
+    if (auto oversized = OversizedContentFile(path, reference)) {
+        faults.push_back(std::move(*oversized));
+        return FileState::Faulty;
+    }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -40,9 +45,12 @@ FileState ReadJsonFile(const std::filesystem::path& contentRoot, const std::stri
         return FileState::Faulty;
     }
     try {
-        document = Json::parse(text.str());
+        document = Engine::ParseJsonText<Json>(text.str());
     } catch (const Json::parse_error& parseError) {
         faults.push_back({reference, "(top level)", std::string("invalid JSON: ") + parseError.what()});
+        return FileState::Faulty;
+    } catch (const Engine::JsonNumberRangeError& rangeError) {
+        faults.push_back({reference, rangeError.Field().empty() ? "(top level)" : rangeError.Field(), rangeError.what()});
         return FileState::Faulty;
     }
     return FileState::Read;
@@ -61,6 +69,15 @@ void ThrowOnFaults(const std::vector<ContentFault>& faults) {
 }
 
 }  // namespace
+
+std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= MaxContentFileBytes) return std::nullopt;
+    return ContentFault{reference, "(top level)",
+                        "the file holds " + std::to_string(size) + " bytes, more than the " +
+                            std::to_string(MaxContentFileBytes) + " a content file may"};
+}
 
 ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot) {
     ContentReadResult result;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/assets/IAssetLoader.h"
 #include "engine/async/Task.h"
@@ -8,6 +11,14 @@
 #include "content/ContentReader.h"
 
 namespace Tidewren {
+
+// The largest content file (catalog, level, template, picture) that is read;
+// a larger one is a fault of its own, so that a stray file cannot make the
+// check or the start take minutes and gigabytes.
+inline constexpr std::uintmax_t MaxContentFileBytes = 16 * 1024 * 1024;
+
+// The fault of a content file above MaxContentFileBytes, if `path` is one.
+std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference);
 
 // Reads catalog.json and the level files it names straight from a content
 // folder (tools and the checker). Files that are missing, unreadable or not

@@ -19,9 +19,13 @@ using Json = nlohmann::ordered_json;
 struct ReadContext {
     const std::string& File;
     std::vector<ContentFault>& Faults;
+    std::set<std::pair<std::string, std::string>>* Absent = nullptr;
 
     void Fault(const std::string& path, std::string message) const {
         Faults.push_back({File, path.empty() ? "(top level)" : path, std::move(message)});
+    }
+    void LeftOut(const std::string& path) const {
+        if (Absent != nullptr) Absent->emplace(File, path);
     }
 };
 
@@ -159,7 +163,11 @@ public:
     void operator()(const char* name, T& value) {
         Known(name);
         const auto it = _object.find(name);
-        if (it != _object.end()) ReadValue(_ctx, *it, Member(_path, name), value);
+        if (it != _object.end()) {
+            ReadValue(_ctx, *it, Member(_path, name), value);
+        } else {
+            _ctx.LeftOut(Member(_path, name));
+        }
     }
 
     void Known(std::string_view name) { _known.push_back(name); }
@@ -210,18 +218,28 @@ std::vector<std::string> ListLevelReferences(const Json& catalog) {
 }
 
 LevelConfigData ReadLevelConfigData(const Json& document, const std::string& reference,
-                                    std::vector<ContentFault>& faults) {
+                                    std::vector<ContentFault>& faults,
+                                    std::set<std::pair<std::string, std::string>>* absentFields) {
     LevelConfigData level;
-    const ReadContext ctx{reference, faults};
+    const ReadContext ctx{.File = reference, .Faults = faults, .Absent = absentFields};
     ReadValue(ctx, document, "", level);
     level.Reference = reference;
     return level;
 }
 
+bool IsAbsentField(const ContentReadResult& read, const std::string& file, const std::string& field) {
+    // The field itself, then each record or list it is part of, cut at each
+    // '.' or '[' from the right.
+    for (std::size_t end = field.size(); end != 0 && end != std::string::npos; end = field.find_last_of(".[", end - 1)) {
+        if (read.AbsentFields.contains({file, field.substr(0, end)})) return true;
+    }
+    return false;
+}
+
 ContentReadResult ReadContentProvider(const Json& catalog, const std::map<std::string, std::optional<Json>>& levels) {
     ContentReadResult result;
     const std::string file = CatalogReference;
-    const ReadContext ctx{file, result.Faults};
+    const ReadContext ctx{.File = file, .Faults = result.Faults, .Absent = &result.AbsentFields};
     if (!catalog.is_object()) {
         ctx.Fault("", "expected an object");
         return result;
@@ -258,7 +276,8 @@ ContentReadResult ReadContentProvider(const Json& catalog, const std::map<std::s
             continue;
         }
         if (!document->second) continue;
-        result.Content.LevelDataChain.push_back(ReadLevelConfigData(*document->second, reference, result.Faults));
+        result.Content.LevelDataChain.push_back(
+            ReadLevelConfigData(*document->second, reference, result.Faults, &result.AbsentFields));
     }
     NumberRewardedItems(result.Content.LevelDataChain);
     return result;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,16 @@ struct ContentReadResult {
     // False when there was no catalog object to read at all: the content is
     // then all defaults and only Faults says anything.
     bool CatalogRead = false;
+    // The fields the files leave out, which keep their defaults, as (file,
+    // field): ("catalog.json", "PlayerData.Player.MovementSpeed"). A record
+    // left out is listed itself, not its fields.
+    std::set<std::pair<std::string, std::string>> AbsentFields;
 };
+
+// Whether `field` of `file`, or a record or list it is part of, was left out
+// of the file ("zones[1].CoinsToUnlock" when the zone has no CoinsToUnlock,
+// or "PlayerData.Player.MovementSpeed" when there is no PlayerData).
+bool IsAbsentField(const ContentReadResult& read, const std::string& file, const std::string& field);
 
 // The level files the catalog's LevelDataChain names, in order; entries
 // that are not references are left out (reading reports them).
@@ -40,8 +50,10 @@ std::vector<std::string> ListLevelReferences(const nlohmann::ordered_json& catal
 ContentReadResult ReadContentProvider(const nlohmann::ordered_json& catalog,
                                       const std::map<std::string, std::optional<nlohmann::ordered_json>>& levels);
 
-// One level document (`reference` names its file in faults).
+// One level document (`reference` names its file in faults and in
+// `absentFields`, when given).
 LevelConfigData ReadLevelConfigData(const nlohmann::ordered_json& document, const std::string& reference,
-                                    std::vector<ContentFault>& faults);
+                                    std::vector<ContentFault>& faults,
+                                    std::set<std::pair<std::string, std::string>>* absentFields = nullptr);
 
 }  // namespace Tidewren

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -13,11 +14,16 @@
 #include "engine/async/Task.h"
 #include "engine/async/Worker.h"
 #include "engine/core/ILog.h"
+#include "engine/core/JsonText.h"
 #include "engine/platform/AtomicFile.h"
 #include "framework/BaseDisposable.h"
 #include "save/SaveText.h"
 
 namespace Tidewren {
+
+// The largest save file that is read. A record of the game takes a few
+// hundred bytes; a larger file is damaged and is not read at all.
+inline constexpr std::uintmax_t MaxSaveFileBytes = 16 * 1024 * 1024;
 
 // The store behind a saved record: one file "<SaveKey>.sv" in the data folder
 // holding the record as compact JSON in UTF-8 (members in declaration order,
@@ -48,12 +54,24 @@ public:
     std::filesystem::path SaveDataPath() const { return _ctx.DataFolder / (SaveKey() + ".sv"); }
 
     // The stored record, or null when there is no file. An unreadable or
-    // damaged file completes the task with the error.
+    // damaged file, and one above MaxSaveFileBytes (Engine::FileTooLargeError),
+    // completes the task with the error. First removes the
+    // temporaries of this file that runs killed mid-save left behind
+    // (Engine::RemoveAbandonedTemporaries), each logged.
     Engine::Task<std::shared_ptr<TSaveData>> LoadDataAsync() {
         auto job = [path = SaveDataPath(), log = _ctx.Services->Log]() -> std::shared_ptr<TSaveData> {
-            const std::optional<std::string> bytes = Engine::ReadWholeFile(path);
+            for (const auto& removed : Engine::RemoveAbandonedTemporaries(path)) {
+                log->Info("removed " + removed.string() + ", left by a run that ended while it saved");
+            }
+            const std::optional<std::string> bytes = Engine::ReadWholeFile(path, MaxSaveFileBytes);
             if (!bytes) return nullptr;
-            const auto json = nlohmann::ordered_json::parse(DecodeSaveText(*bytes));
+            nlohmann::ordered_json json;
+            try {
+                json = Engine::ParseJsonText<nlohmann::ordered_json>(DecodeSaveText(*bytes));
+            } catch (const Engine::JsonNumberRangeError& error) {
+                throw std::runtime_error(path.string() + ": " + (error.Field().empty() ? "(top level)" : error.Field()) +
+                                         ": " + error.what());
+            }
             auto record = std::make_shared<TSaveData>();
             FromSaveJson(json, *record, *log);
             return record;

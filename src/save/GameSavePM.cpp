@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "save/DamagedSaves.h"
 #include "save/GameSaveDataJson.h"
 
 namespace Tidewren {
@@ -47,19 +48,13 @@ Engine::Task<void> GameSavePM::LoadGameDataAsync() {
 }
 
 void GameSavePM::KeepDamagedFile() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::filesystem::path kept = SaveDataPath().string() + ".damaged-" + stamp;
-    std::error_code error;
-    std::filesystem::rename(SaveDataPath(), kept, error);
-    if (error) {
+    const KeptDamagedSave kept =
+        KeepDamagedSave(SaveDataPath(), std::chrono::system_clock::now(), MaxKeptDamagedSaves, *_ctx.Services->Log);
+    if (!kept.Failure.empty()) {
         _savingDisabled = true;
-        _ctx.Services->Log->Error("the damaged save could not be kept (" + error.message() + "); nothing is saved this run");
+        _ctx.Services->Log->Error("the damaged save could not be kept (" + kept.Failure + "); nothing is saved this run");
     } else {
-        _ctx.Services->Log->Warning("the damaged save is kept as " + kept.string());
+        _ctx.Services->Log->Warning("the damaged save is kept as " + kept.Kept.string());
     }
 }
 

@@ -26,11 +26,12 @@ namespace Tidewren {
 // Nothing is written before the load has finished and LevelLoaded has become
 // true (a level, whichever, has loaded), so an empty record never replaces a
 // stored one. A file that cannot be read, parsed or migrated is logged and
-// kept beside as "GameSaveData.sv.damaged-<UTC time>", and the game starts as
-// if there were no save; if it cannot be kept, this run saves nothing. Pause
-// and quit saves block for up to QuitSaveWait until their write is done, and
-// log their outcome before they return: the loop may never turn again to
-// hear it.
+// kept beside as "GameSaveData.sv.damaged-<UTC time>" under a name of its own
+// (KeepDamagedSave: never over another kept file; the newest
+// MaxKeptDamagedSaves stay), and the game starts as if there were no save; if
+// it cannot be kept, this run saves nothing. Pause and quit saves block for up
+// to QuitSaveWait until their write is done, and log their outcome before they
+// return: the loop may never turn again to hear it.
 //
 // The outcome of every save is logged: "Game data has been saved" (at debug
 // level for the periodic save, which would otherwise fill the log every few

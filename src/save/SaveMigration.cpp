@@ -27,10 +27,15 @@ SaveMigration::SaveMigration(std::string currentVersion, Engine::ILog& log)
 
 void SaveMigration::MigrateToCurrentVersion(GameSaveData& gameSaveData) const {
     if (!gameSaveData.Version || gameSaveData.Version->empty()) gameSaveData.Version = "null";
+    const std::string storedVersion = *gameSaveData.Version;
     while (*gameSaveData.Version != _currentVersion) {
         const auto it = VersionMigrators().find(*gameSaveData.Version);
         if (it == VersionMigrators().end()) {
-            throw SaveMigrationError("Migrator to version " + _currentVersion + " has not been found");
+            const std::string where = *gameSaveData.Version == storedVersion
+                                          ? "the save is of version " + storedVersion
+                                          : "the save of version " + storedVersion + " was migrated as far as version " +
+                                                *gameSaveData.Version;
+            throw SaveMigrationError("Migrator to version " + _currentVersion + " has not been found (" + where + ")");
         }
         const std::string oldVersion = *gameSaveData.Version;
         it->second->MigrateToNextVersion(gameSaveData);

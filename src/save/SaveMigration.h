@@ -28,7 +28,9 @@ public:
     // nothing is logged; each step logs "Save data was migrated from version
     // <old> to version <new>". Throws SaveMigrationError "Migrator to version
     // <current> has not been found" when a version has no migrator; the
-    // record stays as far as it got.
+    // record stays as far as it got. The message goes on to name the stored
+    // version: "(the save is of version 9.9.9)", or "(the save of version
+    // 0.2.8 was migrated as far as version 0.3.2)".
     void MigrateToCurrentVersion(GameSaveData& gameSaveData) const;
 
 private:

@@ -38,7 +38,8 @@ void LevelCompleteScreenView::SetCtx(const Ctx& ctx) {
     }
     if (Engine::SceneObject* text = _text.Get()) {
         if (auto* label = text->GetComponent<Engine::UiLabel>()) {
-            label->Text = "level " + std::to_string(_ctx.LevelIndex + 2);
+            // Counted in 64 bits: a save may hold LevelIndex 2147483647.
+            label->Text = "level " + std::to_string(std::int64_t{_ctx.LevelIndex} + 2);
         }
     }
     ShowIcon(_ctx.NextLevelIcon);

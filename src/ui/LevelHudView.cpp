@@ -63,7 +63,8 @@ void LevelHudView::SetCtx(const Ctx& ctx) {
 
     if (Engine::SceneObject* levelText = _levelText.Get()) {
         if (auto* label = levelText->GetComponent<Engine::UiLabel>()) {
-            label->Text = "level " + std::to_string(_ctx.LevelIndex + 1);
+            // Counted in 64 bits: a save may hold LevelIndex 2147483647.
+            label->Text = "level " + std::to_string(std::int64_t{_ctx.LevelIndex} + 1);
         }
     }
     Show(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -57,6 +58,44 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         EXPECT_FALSE(parsed.Options) << args[0];
         EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << args[0];
         EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
+    }
+}
+
+// Values that would run nothing, or run with another number than asked, and
+// exit 0 are refused like any bad option.
+TEST(CommandLineTest, ValuesThatRunNothingOrWrapAroundAskForUsageWithExitCodeTwo) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::vector<std::vector<const char*>> bad = {
+        {"--seconds", "nan"},  {"--seconds", "inf"},
+        {"--seconds", "1e10"}, {"--seed", "-1"},
+        {"--seed", "18446744073709551616"}, {"--replay", folder.c_str()},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(std::string(args[0]) + " " + args[1]);
+        std::string errors;
+        const auto parsed = Parse(args, &errors);
+        EXPECT_FALSE(parsed.Options);
+        EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode);
+        EXPECT_NE(errors.find(std::string("heapfield: ") + args[0] + ": "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Usage"), std::string::npos) << errors;
+    }
+    const auto longest = Parse({"--seconds", "9e9", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(longest.Options);
+    EXPECT_EQ(longest.Options->Seconds, 9e9);
+    EXPECT_EQ(longest.Options->Seed, 18446744073709551615ull);
+}
+
+TEST(CommandLineTest, ARangeErrorNamesItsBoundsInAFewDigits) {
+    const struct {
+        std::vector<const char*> Args;
+        const char* Bounds;
+    } cases[] = {{{"--seconds", "-1"}, "0 to 9e9"}, {{"--levels", "0"}, "1 to 2147483647"}};
+    for (const auto& c : cases) {
+        std::string errors;
+        EXPECT_FALSE(Parse(c.Args, &errors).Options);
+        const std::string firstLine = errors.substr(0, errors.find('\n'));
+        EXPECT_NE(firstLine.find(c.Bounds), std::string::npos) << firstLine;
+        EXPECT_LT(firstLine.size(), 100u) << firstLine;
     }
 }
 

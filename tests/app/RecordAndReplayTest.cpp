@@ -113,6 +113,8 @@ TEST(RecordAndReplayTest, FilesTheRunCannotUseStopItWithExitCodeTwo) {
     const fs::path folder = Testing::FreshTestFolder("replay-bad");
     WriteText(folder / "bad.jsonl", "{\"t\":0.5,\"x\":0.25,\"y\":0}\n{\"t\":0.75,\"x\":\"right\",\"y\":0}\n");
     WriteText(folder / "back.jsonl", "{\"t\":2,\"click\":\"Play\"}\n\n{\"t\":1,\"click\":\"Play\"}\n");
+    WriteText(folder / "huge.jsonl", "{\"t\":0.5,\"x\":0.25,\"y\":0}\n{\"t\":1e400,\"x\":1,\"y\":0}\n");
+    WriteText(folder / "huge.json", "{\"events\": [\n  {\"frame\": 1e999, \"type\": \"keyDown\", \"key\": \"W\"}]}\n");
     struct Case {
         std::string Arguments;
         std::string Message;
@@ -121,6 +123,10 @@ TEST(RecordAndReplayTest, FilesTheRunCannotUseStopItWithExitCodeTwo) {
         {"--replay " + (folder / "bad.jsonl").string(), (folder / "bad.jsonl").string() + ": line 2: x: "},
         {"--replay " + (folder / "back.jsonl").string(), (folder / "back.jsonl").string() + ": line 3: t: "},
         {"--replay " + (folder / "none.jsonl").string(), (folder / "none.jsonl").string()},
+        {"--replay " + (folder / "huge.jsonl").string(),
+         (folder / "huge.jsonl").string() + ": line 2: t: the number 1e400 is out of range"},
+        {"--input-script " + (folder / "huge.json").string(),
+         (folder / "huge.json").string() + ": events[0].frame: line 2: the number 1e999 is out of range"},
         {"--record " + (folder / "no" / "such" / "folder.jsonl").string(), (folder / "no" / "such").string()},
     };
     for (const Case& c : cases) {

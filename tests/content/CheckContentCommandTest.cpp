@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -38,6 +40,74 @@ TEST(CheckContentCommandTest, ExitsZeroOnTheShippedContentAndOneWithALinePerFaul
     EXPECT_NE(faulty.Output.find("catalog.json: Shipp: unknown field\n"), std::string::npos) << faulty.Output;
     EXPECT_NE(faulty.Output.find("catalog.json: LevelDataChain: the chain holds no level\n"), std::string::npos)
         << faulty.Output;
+}
+
+// Without --data-dir the game's data folder is the user's; a check of the
+// content creates nothing there.
+TEST(CheckContentCommandTest, CheckingTouchesNoDataFolder) {
+    const auto home = std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "tmp" / "check-content-home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const auto run = RunGame("--check-content " + Testing::ContentFolder().string());
+    unsetenv("XDG_DATA_HOME");
+    if (savedHome) setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "the check made " << std::filesystem::directory_iterator(home)->path();
+}
+
+// Whitespace after the document keeps it JSON: only its size is wrong.
+TEST(CheckContentCommandTest, AContentFileAboveTheLargestSizeIsAFaultOfItsOwn) {
+    const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();
+    for (const std::string file : {"catalog.json", "levels/level2.json", "templates/ship.json"}) {
+        SCOPED_TRACE(file);
+        Testing::ScratchContent scratch("oversized");
+        scratch.CopyShipped();
+        const std::string text = Testing::ReadContent(file) + std::string(16 * 1024 * 1024, ' ');
+        scratch.Write(file, text);
+
+        const auto run = RunGame("--data-dir " + dataDir + " --check-content " + scratch.Root().string());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Output, file + ": (top level): the file holds " + std::to_string(text.size()) +
+                                  " bytes, more than the 16777216 a content file may\n");
+    }
+}
+
+// Overflowing numbers in each kind of content file are faults of that file,
+// at the field and the line where they stand.
+TEST(CheckContentCommandTest, AnOverflowingNumberIsAFaultOfItsFileFieldAndLine) {
+    struct Case {
+        std::string File;
+        std::string Pattern;  // what follows its first group in its first match becomes the number
+        std::string Number;
+        std::string Field;
+    };
+    const Case cases[] = {
+        {"catalog.json", R"(("MovementSpeed": )[-0-9.]+)", "1e999", "PlayerData.Player.MovementSpeed"},
+        {"levels/level1.json", R"(("CoinsToUnlock": )[0-9]+)", "1e400", "zones[1].CoinsToUnlock"},
+        {"templates/ship.json", R"(("position": \[\s*)[-0-9.]+)", "-1e999", "children[0].children[0].position[0]"},
+    };
+    const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        Testing::ScratchContent scratch("overflow");
+        scratch.CopyShipped();
+        std::string text = Testing::ReadContent(c.File);
+        std::smatch value;
+        ASSERT_TRUE(std::regex_search(text, value, std::regex(c.Pattern)));
+        text.replace(static_cast<std::size_t>(value.position(0) + value.length(1)),
+                     static_cast<std::size_t>(value.length(0) - value.length(1)), c.Number);
+        scratch.Write(c.File, text);
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(c.Number)), '\n');
+
+        const auto run = RunGame("--data-dir " + dataDir + " --check-content " + scratch.Root().string());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Output, c.File + ": " + c.Field + ": line " + std::to_string(line) + ": the number " + c.Number +
+                                  " is out of range\n");
+    }
 }
 
 }  // namespace

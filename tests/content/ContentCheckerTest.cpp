@@ -365,6 +365,44 @@ TEST_F(ContentFilesTest, BrokenFilesAreNamed) {
     }
 }
 
+// A rule that only fails on a field's default names the field as missing;
+// the same value written out is named as written.
+TEST_F(ContentFilesTest, AFieldLeftOutIsNamedMissing) {
+    struct Case {
+        const char* What;
+        std::function<void(const Testing::ScratchContent&)> Change;
+        std::vector<std::string> Lines;
+    };
+    const auto catalogWith = [](const std::function<void(nlohmann::ordered_json&)>& change) {
+        return [change](const Testing::ScratchContent& s) {
+            auto catalog = nlohmann::ordered_json::parse(Testing::ScratchContentText(s, "catalog.json"));
+            change(catalog);
+            s.WriteJson("catalog.json", catalog);
+        };
+    };
+    const Case cases[] = {
+        {"speed left out", catalogWith([](auto& c) { c["PlayerData"]["Player"].erase("MovementSpeed"); }),
+         {"catalog.json: PlayerData.Player.MovementSpeed: missing (must be above 0)"}},
+        {"player left out", catalogWith([](auto& c) { c["PlayerData"].erase("Player"); }),
+         {"catalog.json: PlayerData.Player.MovementSpeed: missing (must be above 0)"}},
+        {"speed written as 0", catalogWith([](auto& c) { c["PlayerData"]["Player"]["MovementSpeed"] = 0; }),
+         {"catalog.json: PlayerData.Player.MovementSpeed: must be above 0, not 0"}},
+        {"farm id left out",
+         [](const Testing::ScratchContent& s) {
+             auto level = nlohmann::ordered_json::parse(Testing::ScratchContentText(s, "levels/level1.json"));
+             level["zones"][0]["FarmDatas"][0].erase("InstanceID");
+             s.WriteJson("levels/level1.json", level);
+         },
+         {"levels/level1.json: zones[0].FarmDatas[0].InstanceID: missing (must not be 0)"}},
+    };
+    for (const auto& c : cases) {
+        Testing::ScratchContent scratch("left-out");
+        scratch.CopyShipped();
+        c.Change(scratch);
+        EXPECT_EQ(Tidewren::CheckContent(scratch.Root(), Components.Registry), c.Lines) << c.What;
+    }
+}
+
 TEST_F(ContentFilesTest, AFolderWithoutACatalogIsOneFault) {
     Testing::ScratchContent scratch("empty");
     const auto lines = Tidewren::CheckContent(scratch.Root(), Components.Registry);

@@ -10,7 +10,9 @@
 //
 // Every record written is consistent in itself (every amount and the level
 // count equal its level index), so a record torn between two writes, or cut
-// short, is caught even when it still parses.
+// short, is caught even when it still parses. A victim starts as the game
+// does, by loading the save, which removes the temporaries of the victims
+// killed before it: after a kill at most that victim's one may be left.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,12 +86,11 @@ int Write(const std::filesystem::path& folder) {
     const Tidewren::Tools::EngineServices services{.Log = &log};
     GameStore store(GameStore::Ctx{.Worker = &worker, .DataFolder = folder, .Services = &services});
     // Continue from what is on disk, so numbers keep growing across kills.
-    std::int32_t n = 0;
-    if (auto bytes = Engine::ReadWholeFile(store.SaveDataPath())) {
-        Tidewren::GameSaveData last;
-        Tidewren::FromSaveJson(nlohmann::ordered_json::parse(*bytes), last, log);
-        n = last.LevelIndex;
-    }
+    auto load = store.LoadDataAsync();
+    loop.RunFrames(1);
+    if (!load.IsDone()) return 1;
+    const std::shared_ptr<Tidewren::GameSaveData> last = load.Result();
+    std::int32_t n = last ? last->LevelIndex : 0;
     for (bool first = true;; first = false) {
         auto save = store.SaveDataAsync(std::make_shared<Tidewren::GameSaveData>(RecordNumber(++n)));
         loop.RunFrames(1);
@@ -118,11 +119,21 @@ std::string Check(const std::filesystem::path& file) {
     return {};
 }
 
+// The temporaries beside the save file.
+int Temporaries(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        count += entry.path().filename().string().rfind("GameSaveData.sv.tmp-", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
 int CheckRuns(const char* self, const char* victim, const std::filesystem::path& folder, int runs, unsigned seed) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::mt19937 random(seed);
     int loaded = 0;
+    int leftTemporary = 0;
     const std::filesystem::path ready = folder / "writer-ready";
     for (int run = 0; run < runs; ++run) {
         std::filesystem::remove(ready);
@@ -148,8 +159,17 @@ int CheckRuns(const char* self, const char* victim, const std::filesystem::path&
             return 1;
         }
         loaded += std::filesystem::exists(folder / "GameSaveData.sv") ? 1 : 0;
+        const int temporaries = Temporaries(folder);
+        if (temporaries > 1) {
+            std::fprintf(stderr, "run %d: %d temporaries are left; the start of each run removes those before it\n",
+                         run, temporaries);
+            return 1;
+        }
+        leftTemporary += temporaries;
     }
-    std::printf("%d kills, %d starts loaded a whole record, none a damaged one\n", runs, loaded);
+    std::printf("%d kills, %d starts loaded a whole record, none a damaged one; %d kills left a temporary, "
+                "each removed by the next start\n",
+                runs, loaded, leftTemporary);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -120,6 +122,20 @@ TEST_F(BaseSavePMTest, NoFileLoadsNullAndCreatesNothing) {
     auto store = MakeStore(Folder);
     EXPECT_EQ(Await(store->LoadDataAsync()), nullptr);
     EXPECT_TRUE(fs::is_empty(Folder));
+}
+
+TEST_F(BaseSavePMTest, LoadRemovesTheTemporariesOfRunsKilledWhileSaving) {
+    auto store = MakeStore(Folder);
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const fs::path left = Folder / ("TestData.sv.tmp-" + std::to_string(ended) + "-0");
+    std::ofstream(left) << R"({"Version":"0.3.2")";
+    EXPECT_TRUE(Await(store->SaveDataAsync(std::make_shared<Record>(Full()))));
+
+    EXPECT_EQ(*Await(store->LoadDataAsync()), Full());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Info, "removed " + left.string() + ", left by a run"), 1);
 }
 
 TEST_F(BaseSavePMTest, ShorterSaveOverALongerFileLeavesNoTrailingBytes) {

@@ -190,6 +190,32 @@ TEST_F(GameSavePMTest, DamagedFileIsKeptAndTheGameStartsFresh) {
     }
 }
 
+// Whitespace after the record keeps it JSON: only its size is wrong.
+TEST_F(GameSavePMTest, ASaveAboveTheLargestSizeIsDamagedAndKeptAsideUnread) {
+    const std::string record = R"({"Version":"0.3.2","LevelIndex":4})";
+    const std::size_t largest = 16 * 1024 * 1024;  // the documented size
+    WriteFile(record + std::string(largest, ' '));
+    Start();
+    EXPECT_EQ(Loaded.Value(), nullptr);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "holds " + std::to_string(record.size() + largest) +
+                                                     " bytes, more than the 16777216 it may"),
+              1);
+    const auto kept = DamagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::file_size(kept[0]), record.size() + largest);
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(GameSavePMTest, ASavePathThatIsAFolderIsReportedAsOne) {
+    fs::create_directories(File());
+    Start();
+    EXPECT_EQ(Loaded.Value(), nullptr);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Error, "Game data could not be loaded: " + File().string() +
+                                                     " is a folder, not a file"),
+              1);
+    EXPECT_FALSE(Log.Contains("parse error"));
+}
+
 TEST_F(GameSavePMTest, FailedWriteIsLoggedAndTheGameRunsOn) {
     fs::remove_all(Folder);
     std::ofstream(Folder) << "a file where the folder should be";

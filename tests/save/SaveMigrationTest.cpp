@@ -38,11 +38,13 @@ TEST(SaveMigrationTest, FollowsTheTableStepByStep) {
          {"Save data was migrated from version 0.2.8 to version 0.3.2"}, nullptr},
         {"0.2.8 under a later version", "0.2.8", "0.4.0", "0.3.2",
          {"Save data was migrated from version 0.2.8 to version 0.3.2"},
-         "Migrator to version 0.4.0 has not been found"},
+         "Migrator to version 0.4.0 has not been found (the save of version 0.2.8 was migrated as far as version 0.3.2)"},
         {"no version under 0.3.2", std::nullopt, "0.3.2", "0.2.10",
          {"Save data was migrated from version null to version 0.2.10"},
-         "Migrator to version 0.3.2 has not been found"},
-        {"unknown version", "9.9.9", "0.3.2", "9.9.9", {}, "Migrator to version 0.3.2 has not been found"},
+         "Migrator to version 0.3.2 has not been found (the save of version null was migrated as far as version "
+         "0.2.10)"},
+        {"unknown version", "9.9.9", "0.3.2", "9.9.9", {},
+         "Migrator to version 0.3.2 has not been found (the save is of version 9.9.9)"},
     };
     for (const auto& c : cases) {
         Engine::CaptureLog log;

@@ -106,6 +106,20 @@ TEST_F(LevelCompleteScreenTest, IsHiddenUntilThePlayerReachesTheShipThenNamesThe
     }
 }
 
+// A save may hold any LevelIndex up to 2147483647: the next level's number
+// is counted past the 32-bit range, never wrapped around.
+TEST_F(LevelCompleteScreenTest, TheLargestLevelIndicesNameTheNextLevelWithoutWrapping) {
+    const struct {
+        std::int32_t LevelIndex;
+        const char* Text;
+    } cases[] = {{2147483646, "level 2147483648"}, {2147483647, "level 2147483649"}};
+    for (const auto& c : cases) {
+        Build(c.LevelIndex);
+        OnPlayerApproachedShip.Invoke();
+        EXPECT_EQ(Part("Screen/NextLevelText").GetComponent<Engine::UiLabel>()->Text, c.Text);
+    }
+}
+
 TEST_F(LevelCompleteScreenTest, NextHidesTheScreenAndAsksForTheNextLevelOnce) {
     Build();
     OnPlayerApproachedShip.Invoke();

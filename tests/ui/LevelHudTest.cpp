@@ -74,6 +74,12 @@ TEST_F(LevelHudTest, NamesTheLevelCountingFromOne) {
     }
 }
 
+TEST_F(LevelHudTest, TheLargestLevelIndexIsNamedWithoutWrapping) {
+    Build(2147483647);
+    ASSERT_NE(Hud->View(), nullptr);
+    EXPECT_EQ(Text("UI/LevelLabel"), "level 2147483648");
+}
+
 TEST_F(LevelHudTest, IsHiddenUntilTheLevelHasLoadedAndHiddenAgainAtTheShip) {
     Build();
     ASSERT_NE(Hud->View(), nullptr);

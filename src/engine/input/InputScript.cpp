@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/core/JsonText.h"
 
 namespace Engine {
 
@@ -20,6 +23,12 @@ constexpr KindName KindNames[] = {{Kind::PointerDown, "pointerDown"},
                                   {Kind::KeyUp, "keyUp"}};
 
 bool IsKey(Kind kind) { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
+
+// A coordinate a float holds: one a double holds but a float does not would
+// become infinity, which no script can write back.
+bool IsCoordinate(const nlohmann::json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 [[noreturn]] void Fail(const std::string& field, const std::string& message) {
     throw InputScriptError(field + ": " + message);
@@ -60,9 +69,8 @@ ScriptedInput ReadEvent(const nlohmann::json& json, const std::string& at) {
     if (json.contains("key")) Fail(at + ".key", "a pointer event has no key");
     if (json.contains("pointer")) read.Event.Pointer = WholeNumber(json["pointer"], at + ".pointer");
     const auto* position = json.contains("position") ? &json["position"] : nullptr;
-    if (position == nullptr || !position->is_array() || position->size() != 2 || !(*position)[0].is_number() ||
-        !(*position)[1].is_number() || !std::isfinite((*position)[0].get<double>()) ||
-        !std::isfinite((*position)[1].get<double>())) {
+    if (position == nullptr || !position->is_array() || position->size() != 2 || !IsCoordinate((*position)[0]) ||
+        !IsCoordinate((*position)[1])) {
         Fail(at + ".position", "expected [x, y]");
     }
     read.Event.Position = {(*position)[0].get<float>(), (*position)[1].get<float>()};
@@ -91,9 +99,12 @@ InputScript InputScript::FromJson(const nlohmann::json& document) {
 InputScript InputScript::Parse(std::string_view text) {
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
+        document = ParseJsonText<nlohmann::json>(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw InputScriptError(std::string("(top level): not JSON: ") + error.what());
+    } catch (const JsonNumberRangeError& error) {
+        throw InputScriptError((error.Field().empty() ? std::string("(top level)") : error.Field()) + ": " +
+                               error.what());
     }
     return FromJson(document);
 }

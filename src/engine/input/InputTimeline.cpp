@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Engine {
 
 namespace {
@@ -68,9 +70,11 @@ private:
 TimelineEntry ReadLine(std::size_t line, std::string_view text) {
     nlohmann::json object;
     try {
-        object = nlohmann::json::parse(text);
+        object = ParseJsonText<nlohmann::json>(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw InputTimelineError(line, "", "not JSON (at column " + std::to_string(error.byte) + ")");
+    } catch (const JsonNumberRangeError& error) {
+        throw InputTimelineError(line, error.Field(), error.Reason());
     }
     const LineReader read(line, object);
     if (!object.is_object()) read.Fail("", "expected a JSON object");

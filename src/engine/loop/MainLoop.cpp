@@ -16,9 +16,10 @@ MainLoop::MainLoop(ILog& log, LoopSettings settings) : _log(log), _settings(sett
 }
 
 Ticks MainLoop::SimulatedTime(std::int64_t n) const {
-    // n * 1e9 fits in 63 bits for about 292 years of frames at 1 fps and 4.8
-    // years at 60 fps, far beyond any run.
-    return n * TicksPerSecond / _settings.HeadlessFps;
+    // Whole seconds first, so that no product passes 63 bits before the time
+    // itself would (about 292 years); the same value as n * 1e9 / fps.
+    const std::int64_t fps = _settings.HeadlessFps;
+    return n / fps * TicksPerSecond + n % fps * TicksPerSecond / fps;
 }
 
 void MainLoop::RunFrames(std::int64_t count) {

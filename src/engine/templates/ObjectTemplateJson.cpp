@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/assets/AssetDecoders.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Rotation.h"
 
 namespace Engine {
@@ -336,9 +337,12 @@ ObjectTemplate ParseObjectTemplate(std::string_view text, const std::string& ref
                                    const ComponentRegistry& registry) {
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end());
+        document = ParseJsonText<Json>(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw AssetDecodeError(reference + ": not valid JSON: " + error.what());
+    } catch (const JsonNumberRangeError& error) {
+        throw AssetDecodeError(reference + ": " + (error.Field().empty() ? "(top level)" : error.Field()) + ": " +
+                               error.what());
     }
     return ReadObjectTemplate(document, reference, registry);
 }

@@ -34,6 +34,33 @@ TEST_F(RecordingHapticsTest, RecordsEveryCallWithItsFrameAndTime) {
     EXPECT_TRUE(Haptics.Calls().empty());
 }
 
+// Headless runs play for hours: the recorder keeps the last calls, not all.
+TEST_F(RecordingHapticsTest, ALongRunKeepsOnlyTheLastCalls) {
+    for (int i = 0; i < 100000; ++i) Haptics.LightImpact();
+    Loop.RunFrames(1);
+    Haptics.Success();
+    EXPECT_LE(Haptics.Calls().size(), 1000u);
+    ASSERT_FALSE(Haptics.Calls().empty());
+    EXPECT_EQ(Haptics.Calls().back().Kind, Engine::HapticKind::Success);
+    EXPECT_EQ(Haptics.Calls().back().Frame, 1);
+    EXPECT_EQ(Haptics.Calls().front().Kind, Engine::HapticKind::LightImpact);
+}
+
+TEST_F(RecordingHapticsTest, EveryCallIsCountedByKindBeyondTheOnesKept) {
+    Engine::RecordingHaptics haptics(Loop.Time(), 3);
+    for (int i = 0; i < 5; ++i) haptics.LightImpact();
+    haptics.PlayContinuous(0.5f, 0.5f, 1.0);
+    haptics.Stop();
+    EXPECT_EQ(haptics.Summary(), (std::vector<std::string>{"LightImpact@0", "Continuous(0.5,0.5,1)@0", "Stop@0"}));
+    EXPECT_EQ(haptics.TotalCalls(), 7);
+    EXPECT_EQ(haptics.Count(Engine::HapticKind::LightImpact), 5);
+    EXPECT_EQ(haptics.Count(Engine::HapticKind::Continuous), 1);
+    EXPECT_EQ(haptics.Count(Engine::HapticKind::HeavyImpact), 0);
+    haptics.Clear();
+    EXPECT_EQ(haptics.TotalCalls(), 0);
+    EXPECT_EQ(haptics.Count(Engine::HapticKind::LightImpact), 0);
+}
+
 TEST_F(RecordingHapticsTest, AContinuousHapticRunsUntilStoppedOrItsMaximumDuration) {
     EXPECT_FALSE(Haptics.IsContinuousRunning());
     Haptics.PlayContinuous(0.3f, 0.8f, 0.5);

@@ -90,4 +90,21 @@ TEST(InputScriptTest, BadScriptsNameTheFieldAtFault) {
     }
 }
 
+// Positions are floats: a number a double holds but a float does not would
+// turn into infinity, which no script can write back.
+TEST(InputScriptTest, APositionNoFloatHoldsIsRefused) {
+    for (const char* position : {"[3.5e38, 0]", "[0, -1e39]"}) {
+        const std::string text = std::string(R"({"events": [{"frame": 1, "type": "pointerDown", "position": )") +
+                                 position + "}]}";
+        try {
+            (void)Engine::InputScript::Parse(text);
+            ADD_FAILURE() << "accepted " << position;
+        } catch (const Engine::InputScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), "events[0].position: expected [x, y]");
+        }
+    }
+    const auto largest = Engine::InputScript::Parse(R"({"events": [{"frame": 1, "type": "pointerDown", "position": [3.4e38, -3.4e38]}]})");
+    EXPECT_EQ(Engine::InputScript::Parse(largest.ToJson().dump()).ToJson(), largest.ToJson());
+}
+
 }  // namespace

@@ -42,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(Rates, MainLoopClockTest,
                                     std::to_string(testInfo.param.Frames) + "frames";
                          });
 
+// The longest run the command line takes (9e9 s) at the highest rate: the
+// frame times stay exact where n * 1e9 alone would pass 63 bits.
+TEST(MainLoopClockLimitTest, FrameTimesOfTheLongestRunAtAThousandFpsAreExact) {
+    Engine::CaptureLog log;
+    Engine::LoopSettings settings;
+    settings.HeadlessFps = 1000;
+    const Engine::MainLoop loop(log, settings);
+    EXPECT_EQ(loop.SimulatedTime(9'000'000'000'000), Ticks{9'000'000'000'000'000'000});
+    EXPECT_EQ(loop.SimulatedTime(9'000'000'000'001), Ticks{9'000'000'000'001'000'000});
+    settings.HeadlessFps = 7;
+    const Engine::MainLoop odd(log, settings);
+    EXPECT_EQ(odd.SimulatedTime(10), Ticks{1'428'571'428}) << "rounded down, as n * 1e9 / fps is";
+}
+
 TEST_F(MainLoopTest, PhasesRunInTheirOrder) {
     Engine::Subscription fixed = Scheduler.EveryFixedStep([&] { MarkAtFrame("fixed"); });
     Engine::Subscription every = Scheduler.EveryFrame([&] { MarkAtFrame("every"); });
