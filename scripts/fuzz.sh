@@ -40,10 +40,11 @@ for target in "${targets[@]}"; do
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$corpus" "tests/fuzz/seeds/$target" >"$log" 2>&1 || status=$?
   crashes=$(( $(find "$artifacts" -type f | wc -l) - crashes_before ))
-  executions=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1)
-  [ -n "$executions" ] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
-  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*')
-  features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*')
+  # The last figures libFuzzer printed (a forked run prints no final stats).
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)
+  [ -n "$executions" ] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#' || true)
+  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || true)
+  features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || true)
   echo "fuzz $target: ${executions:-0} executions in ${seconds} s, coverage ${coverage:-0} edges (${features:-0} features), corpus $(find "$corpus" -type f | wc -l) inputs, $crashes crashes"
   if [ "$status" -ne 0 ] || [ "$crashes" -gt 0 ]; then
     failed=1

@@ -40,9 +40,9 @@ constexpr double LongestRunSeconds = 9e9;
 // negative numbers are refused, which CLI11's range check lets NaN pass.
 const CLI::Validator RunSeconds(
     [](std::string& input) -> std::string {
-        double seconds = 0;
-        if (!CLI::detail::lexical_cast(input, seconds) || !std::isfinite(seconds) || seconds < 0 ||
-            seconds > LongestRunSeconds) {
+        char* end = nullptr;
+        const double seconds = std::strtod(input.c_str(), &end);
+        if (input.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > LongestRunSeconds) {
             return "expected seconds from 0 to 9e9, not " + input;
         }
         return {};

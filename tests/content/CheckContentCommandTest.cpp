@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -81,14 +80,14 @@ TEST(CheckContentCommandTest, AContentFileAboveTheLargestSizeIsAFaultOfItsOwn) {
 TEST(CheckContentCommandTest, AnOverflowingNumberIsAFaultOfItsFileFieldAndLine) {
     struct Case {
         std::string File;
-        std::string Pattern;  // what follows its first group in its first match becomes the number
+        std::string Key;  // the first number after its first match becomes Number
         std::string Number;
         std::string Field;
     };
     const Case cases[] = {
-        {"catalog.json", R"(("MovementSpeed": )[-0-9.]+)", "1e999", "PlayerData.Player.MovementSpeed"},
-        {"levels/level1.json", R"(("CoinsToUnlock": )[0-9]+)", "1e400", "zones[1].CoinsToUnlock"},
-        {"templates/ship.json", R"(("position": \[\s*)[-0-9.]+)", "-1e999", "children[0].children[0].position[0]"},
+        {"catalog.json", "\"MovementSpeed\":", "1e999", "PlayerData.Player.MovementSpeed"},
+        {"levels/level1.json", "\"CoinsToUnlock\":", "1e400", "zones[1].CoinsToUnlock"},
+        {"templates/ship.json", "\"position\":", "-1e999", "children[0].children[0].position[0]"},
     };
     const std::string dataDir = (std::filesystem::path(HEAPFIELD_TEST_BINARY_DIR) / "check-content-data").string();
     for (const Case& c : cases) {
@@ -96,12 +95,14 @@ TEST(CheckContentCommandTest, AnOverflowingNumberIsAFaultOfItsFileFieldAndLine) 
         Testing::ScratchContent scratch("overflow");
         scratch.CopyShipped();
         std::string text = Testing::ReadContent(c.File);
-        std::smatch value;
-        ASSERT_TRUE(std::regex_search(text, value, std::regex(c.Pattern)));
-        text.replace(static_cast<std::size_t>(value.position(0) + value.length(1)),
-                     static_cast<std::size_t>(value.length(0) - value.length(1)), c.Number);
+        const std::size_t key = text.find(c.Key);
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t start = text.find_first_not_of(" \n[", key + c.Key.size());
+        const std::size_t end = text.find_first_not_of("-+.0123456789eE", start);
+        ASSERT_GT(end, start);
+        text.replace(start, end - start, c.Number);
         scratch.Write(c.File, text);
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(c.Number)), '\n');
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n');
 
         const auto run = RunGame("--data-dir " + dataDir + " --check-content " + scratch.Root().string());
         EXPECT_EQ(run.ExitCode, 1);

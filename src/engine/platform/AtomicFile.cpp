@@ -113,8 +113,8 @@ bool IsRunning(pid_t pid) {
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const OpenTemporary open(TemporaryBeside(file));
-    const std::filesystem::path& temporary = open.Path;
+    const OpenTemporary registered(TemporaryBeside(file));
+    const std::filesystem::path& temporary = registered.Path;
     Descriptor out;
     out.Fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out.Fd < 0) return Reason("cannot create", temporary);
