@@ -11,19 +11,19 @@ namespace {
 
 using ZoneList = std::vector<std::size_t>;
 
-struct ZoneSpec {
+struct ZoneOutline {
     std::uint64_t Id;
     bool Unlocked;
     std::vector<std::uint64_t> Opens;
 };
 
-Tidewren::LevelConfigData Level(const std::vector<ZoneSpec>& specs) {
+Tidewren::LevelConfigData Level(const std::vector<ZoneOutline>& outlines) {
     Tidewren::LevelConfigData level;
-    for (const ZoneSpec& spec : specs) {
+    for (const ZoneOutline& outline : outlines) {
         Tidewren::ZoneConfigData zone;
-        zone.InstanceID = spec.Id;
-        zone.Unlocked = spec.Unlocked;
-        zone.OpeningZonesIds = spec.Opens;
+        zone.InstanceID = outline.Id;
+        zone.Unlocked = outline.Unlocked;
+        zone.OpeningZonesIds = outline.Opens;
         level.zones.push_back(zone);
     }
     return level;
@@ -32,7 +32,7 @@ Tidewren::LevelConfigData Level(const std::vector<ZoneSpec>& specs) {
 TEST(LevelGraphTest, RoundsGoThroughTheZonesInBuildingOrderUntilNoneIsLeftToOpen) {
     struct Case {
         const char* What;
-        std::vector<ZoneSpec> Zones;
+        std::vector<ZoneOutline> Zones;
         std::vector<ZoneList> Rounds;
         std::vector<bool> Reachable;
     };
@@ -69,12 +69,12 @@ TEST(LevelGraphTest, AZoneOpenedByTwoZonesListsBoth) {
 TEST(LevelGraphTest, OpenByHoldsTheZonesOnTheWayToTheTarget) {
     struct Case {
         const char* What;
-        std::vector<ZoneSpec> Zones;
+        std::vector<ZoneOutline> Zones;
         std::size_t Target;
         ZoneList Open;
     };
     // 1 → 2 → 4 and 1 → 3 → 5: the branches are each other's future.
-    const std::vector<ZoneSpec> branches = {
+    const std::vector<ZoneOutline> branches = {
         {1, true, {2, 3}}, {2, false, {4}}, {3, false, {5}}, {4, false, {}}, {5, false, {}}};
     const Case cases[] = {
         {"a zone that starts unlocked", branches, 0, {0}},
