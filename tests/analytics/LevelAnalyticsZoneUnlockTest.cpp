@@ -6,7 +6,6 @@
 
 #include "analytics/LevelAnalyticsPM.h"
 #include "engine/analytics/MemoryAnalytics.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "level/zone/ZoneFixture.h"
 
@@ -34,18 +33,11 @@ protected:
 
     // Stands a player in the zone and pays its whole price.
     void Pay(Tidewren::ZoneEntity& zone) {
-        Engine::SceneObject& object = World.CreateObject("Player");
-        object.SetPosition(zone.View()->Object().Position());
-        Engine::ColliderDesc body;
-        body.Shape = Engine::ColliderShape::Sphere;
-        body.Radius = 0.4f;
-        body.IsTrigger = true;
-        object.AddComponent<Engine::Collider>(Physics, body);
-        auto& player = object.AddComponent<Testing::FakePlayer>();
+        auto& player = StandPlayerAt(zone.View()->Object().Position());
         Loop.RunFrames(2);
         ASSERT_FALSE(player.Requests.empty()) << "the zone asks the player for coins";
         player.Requests.back().ResourceReceiver->ReceiveResource(Tidewren::ResourceType::Coin, 10);
-        object.Destroy();
+        player.Object().Destroy();
         Loop.RunFrames(1);
     }
     std::vector<std::uint64_t> ReportedZones() const {

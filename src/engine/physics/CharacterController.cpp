@@ -21,6 +21,12 @@ ColliderDesc ControllerShape(float radius, float height) {
 CharacterController::CharacterController(PhysicsWorld& world, float radius, float height)
     : Collider(world, ControllerShape(radius, height)) {}
 
+// The object's other colliders, already in the world, now belong to a body.
+void CharacterController::OnAdded() {
+    Collider::OnAdded();
+    if (World() != nullptr) World()->MarkBody(Object());
+}
+
 CharacterMove CharacterController::Move(const glm::vec3& displacement) {
     if (!IsLive() || !IsInWorld() || World() == nullptr) return {};
     const CharacterMove move = World()->MoveCharacter(*this, displacement);

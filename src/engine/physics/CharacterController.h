@@ -32,6 +32,9 @@ public:
     // Moves the object by `displacement` at once and returns what was done;
     // nothing moves while the controller is not live.
     CharacterMove Move(const glm::vec3& displacement);
+
+protected:
+    void OnAdded() override;
 };
 
 }  // namespace Engine

@@ -15,18 +15,19 @@ std::uint64_t PairKey(std::int32_t a, std::int32_t b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-bool ContactBefore(const ObjectContact& x, const ObjectContact& y) {
+template <class X, class Y>
+bool ContactBefore(const X& x, const Y& y) {
     return x.IdA != y.IdA ? x.IdA < y.IdA : x.IdB < y.IdB;
 }
 
-bool SameObjects(const ObjectContact& x, const ObjectContact& y) { return x.IdA == y.IdA && x.IdB == y.IdB; }
+bool SameObjects(const ContactKey& x, const ContactKey& y) { return x.IdA == y.IdA && x.IdB == y.IdB; }
 
 void Begin(const ObjectHandle& receiver, const ObjectHandle& other, bool& heard) {
     SceneObject* self = receiver.Get();
     SceneObject* with = other.Get();
     if (self == nullptr || with == nullptr || !self->IsActiveInHierarchy() || !with->IsActiveInHierarchy()) return;
     if (heard) {
-        self->SendTriggerStay(*with);
+        if (self->ListensForTriggerStay()) self->SendTriggerStay(*with);
     } else {
         heard = true;
         self->SendTriggerEnter(*with);
@@ -54,11 +55,13 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::State::UpdatePairs() {
     // Pairs with a moved side may have come apart; the others stand as they were.
-    std::erase_if(Pairs, [this](const ColliderPair& pair) {
-        const bool moved = Proxies[static_cast<std::size_t>(pair.A)].Moved ||
-                           Proxies[static_cast<std::size_t>(pair.B)].Moved;
-        return moved && !Overlap(pair.A, pair.B);
-    });
+    if (!Moved.empty() && std::erase_if(Pairs, [this](const ColliderPair& pair) {
+            const bool moved = Proxies[static_cast<std::size_t>(pair.A)].Moved ||
+                               Proxies[static_cast<std::size_t>(pair.B)].Moved;
+            return moved && !Overlap(pair.A, pair.B);
+        }) > 0) {
+        PairsChanged = true;
+    }
     // New pairs can only involve a moved side.
     for (const std::int32_t slot : Moved) {
         const ColliderProxy& self = Proxies[static_cast<std::size_t>(slot)];
@@ -68,8 +71,7 @@ void PhysicsWorld::State::UpdatePairs() {
         for (const std::int32_t other : Candidates) {
             if (other == slot) continue;
             const ColliderProxy& them = Proxies[static_cast<std::size_t>(other)];
-            if (!self.Trigger && !them.Trigger) continue;
-            if (self.Object == them.Object) continue;
+            if (!MayTouch(self, them)) continue;
             // Two moved colliders meet in the query of the first of them.
             if (them.Moved && other < slot) continue;
             const std::int32_t a = std::min(slot, other);
@@ -78,40 +80,55 @@ void PhysicsWorld::State::UpdatePairs() {
             auto at = std::lower_bound(Pairs.begin(), Pairs.end(), key,
                                        [](const ColliderPair& pair, std::uint64_t k) { return pair.Key < k; });
             if (at != Pairs.end() && at->Key == key) continue;
-            if (Overlap(a, b)) Pairs.insert(at, ColliderPair{key, a, b});
+            if (Overlap(a, b)) {
+                Pairs.insert(at, ColliderPair{key, a, b});
+                PairsChanged = true;
+            }
         }
     }
     for (const std::int32_t slot : Moved) Proxies[static_cast<std::size_t>(slot)].Moved = false;
     Moved.clear();
 }
 
+// The contacts follow the pairs, so while no pair came or went they are the
+// last step's, all of them lasting. Otherwise the objects in contact are
+// found anew and matched with the last step's contacts, whose handles and
+// heard flags carry over.
 void PhysicsWorld::State::UpdateContacts() {
-    Previous.swap(Contacts);
-    Contacts.clear();
+    Exits.clear();
+    Enters.clear();
+    Stays.clear();
+    if (!PairsChanged) {
+        for (std::size_t i = 0; i < Contacts.size(); ++i) Stays.push_back(i);
+        return;
+    }
+    PairsChanged = false;
+
+    Found.clear();
     for (const ColliderPair& pair : Pairs) {
         SceneObject* a = Proxies[static_cast<std::size_t>(pair.A)].Object;
         SceneObject* b = Proxies[static_cast<std::size_t>(pair.B)].Object;
         if (b->Id() < a->Id()) std::swap(a, b);
-        Contacts.push_back(ObjectContact{a->Id(), b->Id(), a->Handle(), b->Handle()});
+        Found.push_back(ContactKey{a->Id(), b->Id(), a, b});
     }
-    std::sort(Contacts.begin(), Contacts.end(), ContactBefore);
-    Contacts.erase(std::unique(Contacts.begin(), Contacts.end(), SameObjects), Contacts.end());
+    std::sort(Found.begin(), Found.end(), ContactBefore<ContactKey, ContactKey>);
+    Found.erase(std::unique(Found.begin(), Found.end(), SameObjects), Found.end());
 
-    Exits.clear();
-    Enters.clear();
-    Stays.clear();
+    Previous.swap(Contacts);
+    Contacts.clear();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < Previous.size() || j < Contacts.size()) {
-        if (j == Contacts.size() || (i < Previous.size() && ContactBefore(Previous[i], Contacts[j]))) {
-            Exits.push_back(Previous[i++]);
-        } else if (i == Previous.size() || ContactBefore(Contacts[j], Previous[i])) {
-            Enters.push_back(j++);
+    while (i < Previous.size() || j < Found.size()) {
+        if (j == Found.size() || (i < Previous.size() && ContactBefore(Previous[i], Found[j]))) {
+            Exits.push_back(std::move(Previous[i++]));
+        } else if (i == Previous.size() || ContactBefore(Found[j], Previous[i])) {
+            const ContactKey& key = Found[j++];
+            Enters.push_back(Contacts.size());
+            Contacts.push_back(ObjectContact{key.IdA, key.IdB, key.A->Handle(), key.B->Handle()});
         } else {
-            Contacts[j].AHeard = Previous[i].AHeard;
-            Contacts[j].BHeard = Previous[i].BHeard;
-            Stays.push_back(j++);
-            ++i;
+            Stays.push_back(Contacts.size());
+            Contacts.push_back(std::move(Previous[i++]));
+            ++j;
         }
     }
     Previous.clear();

@@ -6,6 +6,7 @@
 #include <box2d/b2_collision.h>
 
 #include "engine/loop/MainLoop.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/PlaneMapping.h"
 #include "engine/physics/internal/WorldState.h"
@@ -84,10 +85,14 @@ void PhysicsWorld::State::UpdatePose(std::int32_t slot) {
         Tree.MoveProxy(proxy.TreeId, box, proxy.Xf.p - oldCentre);
     }
     proxy.PoseDirty = false;
-    if (!proxy.Moved) {
-        proxy.Moved = true;
-        Moved.push_back(slot);
-    }
+    MarkProxyMoved(slot);
+}
+
+void PhysicsWorld::State::MarkProxyMoved(std::int32_t slot) {
+    ColliderProxy& proxy = Proxies[static_cast<std::size_t>(slot)];
+    if (proxy.Moved) return;
+    proxy.Moved = true;
+    Moved.push_back(slot);
 }
 
 void PhysicsWorld::State::SyncPoses() {
@@ -111,6 +116,12 @@ bool FootprintsOverlap(const ColliderProxy& a, const ColliderProxy& b) {
     if (a.Round) return CircleOverlaps(a.Xf.p, a.Circle.m_radius, b);
     if (b.Round) return CircleOverlaps(b.Xf.p, b.Circle.m_radius, a);
     return b2TestOverlap(&a.Box, 0, &b.Box, 0, a.Xf, b.Xf);
+}
+
+bool PhysicsWorld::State::MayTouch(const ColliderProxy& a, const ColliderProxy& b) const {
+    if (a.Object == b.Object) return false;
+    if (a.Trigger && b.Trigger) return a.Body || b.Body;
+    return a.Trigger || b.Trigger;
 }
 
 bool PhysicsWorld::State::Overlap(std::int32_t a, std::int32_t b) const {
@@ -140,6 +151,7 @@ void PhysicsWorld::Register(Collider& collider) {
     proxy.Object = &collider.Object();
     proxy.ObjectId = collider.Object().Id();
     proxy.Trigger = collider.IsTrigger();
+    proxy.Body = collider.Object().GetComponent<CharacterController>() != nullptr;
     proxy.Round = collider.Desc().Shape != ColliderShape::Box;
     collider._slot = slot;
     ++s.Registered;
@@ -151,7 +163,9 @@ void PhysicsWorld::Unregister(Collider& collider) noexcept {
     const std::int32_t slot = collider._slot;
     if (slot < 0) return;
     ColliderProxy& proxy = s.Proxies[static_cast<std::size_t>(slot)];
-    std::erase_if(s.Pairs, [slot](const ColliderPair& pair) { return pair.A == slot || pair.B == slot; });
+    if (std::erase_if(s.Pairs, [slot](const ColliderPair& pair) { return pair.A == slot || pair.B == slot; }) > 0) {
+        s.PairsChanged = true;
+    }
     std::erase(s.PoseDirty, slot);
     std::erase(s.Moved, slot);
     s.Tree.DestroyProxy(proxy.TreeId);
@@ -159,6 +173,18 @@ void PhysicsWorld::Unregister(Collider& collider) noexcept {
     s.FreeSlots.push_back(slot);
     collider._slot = -1;
     --s.Registered;
+}
+
+// Its triggers may now meet triggers they passed by: they are looked at
+// anew on the next step, as if they had moved.
+void PhysicsWorld::MarkBody(const SceneObject& object) {
+    State& s = *_state;
+    for (std::size_t slot = 0; slot < s.Proxies.size(); ++slot) {
+        ColliderProxy& proxy = s.Proxies[slot];
+        if (proxy.Owner == nullptr || proxy.Object != &object || proxy.Body) continue;
+        proxy.Body = true;
+        s.MarkProxyMoved(static_cast<std::int32_t>(slot));
+    }
 }
 
 void PhysicsWorld::MarkMoved(Collider& collider) noexcept {

@@ -14,6 +14,7 @@ namespace Engine {
 class CharacterController;
 class Collider;
 class MainLoop;
+class SceneObject;
 struct CharacterMove;
 
 // Physics on the ground plane: the live colliders of the scene, their trigger
@@ -24,11 +25,14 @@ struct CharacterMove;
 //
 // Contacts. Two objects are in contact while a collider of one overlaps a
 // collider of the other and at least one of the two is a trigger; an object
-// never touches itself. However many of their colliders overlap, a pair of
-// objects has one contact. Each fixed step (Step) delivers, to every live
-// component of both objects:
+// never touches itself. Two triggers touch only when one of their objects
+// is a body, one that carries a character controller: the scenery's
+// triggers lying in one another never make a contact. However many of their
+// colliders overlap, a pair of objects has one contact. Each fixed step
+// (Step) delivers, to every live component of both objects:
 //   OnTriggerEnter  on the step the contact begins,
-//   OnTriggerStay   on every later step it lasts,
+//   OnTriggerStay   on every later step it lasts (only to the components
+//                   that listen for stays, see Component),
 //   OnTriggerExit   on the first step it is gone.
 // Order within a step: every exit, then every enter, then every stay; within
 // each, contacts by the creation order of their earlier object, then of the
@@ -82,6 +86,8 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider) noexcept;
     void MarkMoved(Collider& collider) noexcept;
+    // `object` has become a body (a character controller joined it).
+    void MarkBody(const SceneObject& object);
     CharacterMove MoveCharacter(CharacterController& controller, const glm::vec3& displacement);
 
     std::unique_ptr<State> _state;

@@ -11,6 +11,12 @@ void Component::SetEnabled(bool enabled) {
     UpdateLive();
 }
 
+void Component::ListenForTriggerStay() {
+    if (_listensForStay) return;
+    _listensForStay = true;
+    if (_object != nullptr) ++_object->_stayListeners;
+}
+
 void Component::UpdateLive() {
     const bool live = _enabled && _object != nullptr && _object->IsActiveInHierarchy() && !_object->IsDestroyed();
     if (live == _live) return;

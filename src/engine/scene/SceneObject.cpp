@@ -177,11 +177,34 @@ void SceneObject::RefreshActivity() {
 
 void SceneObject::Destroy() { _scene.Destroy(*this); }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+Component* SceneObject::FindExact(ComponentTypeKey type) const {
+    for (const auto& component : _components) {
+        if (component->_type == type) return component.get();
+    }
+    return nullptr;
+}
+
+void* SceneObject::FindCast(ComponentTypeKey type, void* (*cast)(Component&)) const {
+    for (const CastAnswer& answer : _castAnswers) {
+        if (answer.Type == type) return answer.Found;
+    }
+    void* found = nullptr;
+    for (const auto& component : _components) {
+        if ((found = cast(*component)) != nullptr) break;
+    }
+    for (std::size_t i = _castAnswers.size() - 1; i > 0; --i) _castAnswers[i] = _castAnswers[i - 1];
+    _castAnswers[0] = CastAnswer{type, found};
+    return found;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, ComponentTypeKey type) {
     if (_destroyed) throw std::logic_error("cannot add a component to a destroyed object");
     Component& added = *component;
     added._object = this;
+    added._type = type;
     _components.push_back(std::move(component));
+    _castAnswers.fill(CastAnswer{});
+    if (added._listensForStay) ++_stayListeners;
     Guarded(_scene.Log(), "component OnAdded", [&added] { added.OnAdded(); });
     added.UpdateLive();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -100,16 +102,20 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentTypeKeyOf<T>());
         return added;
     }
-    // The first component (in order of addition) that is a T, or null.
+    // The first component (in order of addition) that is a T, or null. T may
+    // be a base class or an interface a component implements. A final
+    // component type is found by its type key; any other T by a cast, whose
+    // answer the object remembers until a component is added.
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : _components) {
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if constexpr (IsExactComponentType<T>()) {
+            return static_cast<T*>(FindExact(ComponentTypeKeyOf<T>()));
+        } else {
+            return static_cast<T*>(FindCast(ComponentTypeKeyOf<T>(), &CastTo<T>));
         }
-        return nullptr;
     }
     // This object's, else the first found depth-first through the children
     // in order; inactive objects are skipped unless `includeInactive`.
@@ -126,7 +132,11 @@ public:
     void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if constexpr (IsExactComponentType<T>()) {
+                if (component->_type == ComponentTypeKeyOf<T>()) found.push_back(static_cast<T*>(component.get()));
+            } else if (auto* match = dynamic_cast<T*>(component.get())) {
+                found.push_back(match);
+            }
         }
         for (const auto& child : _children) child->GetComponentsInChildren(found, includeInactive);
     }
@@ -144,6 +154,9 @@ public:
     void SendTriggerEnter(SceneObject& other);
     void SendTriggerStay(SceneObject& other);
     void SendTriggerExit(const ObjectHandle& other);
+    // Whether any component of this object listens for stays (so that the
+    // physics need not send them to an object that would ignore them).
+    bool ListensForTriggerStay() const { return _stayListeners > 0; }
 
 private:
     friend class Scene;
@@ -151,7 +164,19 @@ private:
 
     SceneObject(Scene& scene, std::uint64_t id, std::string name);
 
-    void Attach(std::unique_ptr<Component> component);
+    // A component of a final type is exactly that type, so its key tells.
+    template <class T>
+    static constexpr bool IsExactComponentType() {
+        return std::is_final_v<std::remove_cv_t<T>> && std::derived_from<std::remove_cv_t<T>, Component>;
+    }
+    template <class T>
+    static void* CastTo(Component& component) {
+        return dynamic_cast<std::remove_cv_t<T>*>(&component);
+    }
+    Component* FindExact(ComponentTypeKey type) const;
+    void* FindCast(ComponentTypeKey type, void* (*cast)(Component&)) const;
+
+    void Attach(std::unique_ptr<Component> component, ComponentTypeKey type);
     void EnsureWorld() const;
     void MarkWorldDirty();
     void RefreshActivity();
@@ -168,6 +193,15 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<Subscription> _tied;
+    std::size_t _stayListeners = 0;
+
+    // The latest answers of FindCast (null ones too), newest first; cleared
+    // whenever a component is added, the only way the answers can change.
+    struct CastAnswer {
+        ComponentTypeKey Type = nullptr;
+        void* Found = nullptr;
+    };
+    mutable std::array<CastAnswer, 2> _castAnswers{};
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

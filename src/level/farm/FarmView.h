@@ -76,7 +76,7 @@ public:
     // Seconds an animal model takes to grow to its size once it has landed.
     static constexpr double AnimalAppearSeconds = 0.3;
 
-    explicit FarmView(Settings settings) : _settings(std::move(settings)) {}
+    explicit FarmView(Settings settings) : _settings(std::move(settings)) { ListenForTriggerStay(); }
 
     // Bound once the template's children exist; every subscription ends with
     // the farm's object.

@@ -20,6 +20,8 @@ public:
         Tools::ReactiveEvent<ReceivedResourcesInfo>* ReceiveResource;
     };
 
+    TraderView() { ListenForTriggerStay(); }
+
     void SetCtx(const Ctx& ctx);
 
     // The trader's own world position: where the handed crystals fly.

@@ -42,7 +42,7 @@ public:
         const Tidewren::ZoneConfigData* ZoneConfigData;
     };
 
-    explicit ZoneView(Settings settings) : _settings(std::move(settings)) {}
+    explicit ZoneView(Settings settings) : _settings(std::move(settings)) { ListenForTriggerStay(); }
 
     void SetCtx(const Ctx& ctx);
 

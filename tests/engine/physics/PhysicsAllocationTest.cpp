@@ -10,7 +10,7 @@ namespace {
 // Counts what it hears, without allocating.
 class ContactCounter : public Engine::Component {
 public:
-    explicit ContactCounter(int& counter) : _counter(counter) {}
+    explicit ContactCounter(int& counter) : _counter(counter) { ListenForTriggerStay(); }
 
 protected:
     void OnTriggerEnter(Engine::SceneObject&) override { ++_counter; }

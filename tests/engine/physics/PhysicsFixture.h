@@ -15,9 +15,13 @@ namespace Testing {
 
 // Writes every trigger callback of its object into a trace as
 // "Self enter Other", "Self stay Other", "Self exit Other" (or "exit (destroyed)").
+// It listens for stays unless told not to (until Listen).
 class ContactRecorder : public Engine::Component {
 public:
-    explicit ContactRecorder(std::vector<std::string>& trace) : _trace(trace) {}
+    explicit ContactRecorder(std::vector<std::string>& trace, bool listensForStay = true) : _trace(trace) {
+        if (listensForStay) ListenForTriggerStay();
+    }
+    void Listen() { ListenForTriggerStay(); }
 
 protected:
     void OnTriggerEnter(Engine::SceneObject& other) override { _trace.push_back(Object().Name() + " enter " + other.Name()); }

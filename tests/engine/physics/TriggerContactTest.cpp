@@ -42,6 +42,24 @@ TEST_F(TriggerContactTest, StayComesOnEveryFixedStepOfTheLoop) {
     EXPECT_EQ(Trace.size(), 100u);
 }
 
+// Enter and exit reach every component; stays only those that listen, from
+// the step after they began to.
+TEST_F(TriggerContactTest, StaysComeOnlyToComponentsThatListenForThem) {
+    Make("Zone", {0, 0, 0}, Box({2, 1, 2}, true));
+    Engine::SceneObject& ball = World.CreateObject("Ball");
+    ball.AddComponent<Engine::Collider>(Physics, Sphere(0.5f, false));
+    auto& recorder = ball.AddComponent<Testing::ContactRecorder>(Trace, false);
+    EXPECT_FALSE(ball.ListensForTriggerStay());
+
+    EXPECT_EQ(StepTrace(), (Lines{"Zone enter Ball", "Ball enter Zone"}));
+    EXPECT_EQ(StepTrace(), (Lines{"Zone stay Ball"}));
+    recorder.Listen();
+    EXPECT_TRUE(ball.ListensForTriggerStay());
+    EXPECT_EQ(StepTrace(), (Lines{"Zone stay Ball", "Ball stay Zone"}));
+    ball.SetPosition({5, 0, 0});
+    EXPECT_EQ(StepTrace(), (Lines{"Zone exit Ball", "Ball exit Zone"}));
+}
+
 TEST_F(TriggerContactTest, ContactsComeBeforeTheFixedStepSources) {
     Make("Zone", {0, 0, 0}, Box({2, 1, 2}, true));
     Make("Ball", {0, 0, 0}, Sphere(0.5f, false));
@@ -74,10 +92,56 @@ TEST_F(TriggerContactTest, SolidsTouchingSolidsMakeNoContact) {
     EXPECT_EQ(Physics.ContactCount(), 0u);
 }
 
-TEST_F(TriggerContactTest, TriggersTouchingTriggersMakeAContact) {
+// Two triggers meet only when one of them is on a body, an object with a
+// character controller; the scenery's triggers lying in one another (a farm
+// in a zone) never touch, however they got there.
+TEST_F(TriggerContactTest, TriggersTouchTriggersOnlyWithABodyAmongThem) {
+    struct Case {
+        const char* What;
+        bool SensorIsBody;
+        bool MovedIn;  // the sensor comes from afar instead of starting inside
+        Lines Expected;
+    };
+    const Case cases[] = {
+        {"two triggers of the scenery", false, false, {}},
+        {"a trigger moved into another", false, true, {}},
+        {"a body's trigger in a trigger", true, false, {"Zone enter Sensor", "Sensor enter Zone"}},
+        {"a body's trigger moved in", true, true, {"Zone enter Sensor", "Sensor enter Zone"}},
+    };
+    // The sensor's trigger stands 3 m off its object, so that a controller
+    // at the object stays out of the zone and only the trigger reaches in.
+    Engine::ColliderDesc reach = Sphere(0.5f, true);
+    reach.Center = {3, 0, 0};
+    const glm::vec3 inside(-2.5f, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Engine::SceneObject& zone = Make("Zone", {0, 0, 0}, Box({2, 1, 2}, true));
+        Engine::SceneObject& sensor = Make("Sensor", c.MovedIn ? glm::vec3(9, 0, 0) : inside, reach);
+        if (c.SensorIsBody) sensor.AddComponent<Engine::CharacterController>(Physics, 0.3f, 1.8f);
+        if (c.MovedIn) {
+            EXPECT_EQ(StepTrace(), Lines{});
+            sensor.SetPosition(inside);
+        }
+        EXPECT_EQ(StepTrace(), c.Expected);
+        EXPECT_EQ(Physics.ContactCount(), c.Expected.empty() ? 0u : 1u);
+        World.Destroy(zone);
+        World.Destroy(sensor);
+        StepTrace();
+    }
+}
+
+// A controller that joins an object whose trigger already lies in another
+// trigger makes the contact begin on the next step, without any move.
+TEST_F(TriggerContactTest, ATriggerWhoseObjectBecomesABodyMeetsTheTriggersItLiesIn) {
     Make("Zone", {0, 0, 0}, Box({2, 1, 2}, true));
-    Make("Sensor", {0, 0, 0}, Sphere(0.5f, true));
-    EXPECT_EQ(StepTrace(), (Lines{"Zone enter Sensor", "Sensor enter Zone"}));
+    Engine::ColliderDesc reach = Sphere(0.5f, true);
+    reach.Center = {3, 0, 0};  // the controller, at the object, stays out of the zone
+    Engine::SceneObject& player = Make("Player", {-2.5f, 0, 0}, reach);
+    EXPECT_EQ(StepTrace(), Lines{});
+    EXPECT_EQ(StepTrace(), Lines{});
+    player.AddComponent<Engine::CharacterController>(Physics, 0.3f, 1.8f);
+    EXPECT_EQ(StepTrace(), (Lines{"Zone enter Player", "Player enter Zone"}));
+    EXPECT_EQ(StepTrace(), (Lines{"Zone stay Player", "Player stay Zone"}));
 }
 
 TEST_F(TriggerContactTest, AnObjectWithTwoCollidersMakesOneContact) {
@@ -86,6 +150,7 @@ TEST_F(TriggerContactTest, AnObjectWithTwoCollidersMakesOneContact) {
     Engine::ColliderDesc second = Sphere(0.5f, true);
     second.Center = {3, 0, 0};
     twin.AddComponent<Engine::Collider>(Physics, second);
+    twin.AddComponent<Engine::CharacterController>(Physics, 0.5f, 2.0f);  // its trigger meets the zone's
 
     EXPECT_EQ(StepTrace(), (Lines{"Zone enter Twin", "Twin enter Zone"}));
     EXPECT_EQ(Physics.ContactCount(), 1u);
@@ -207,6 +272,7 @@ protected:
 
 TEST_F(TriggerContactTest, AnObjectDestroyedByACallbackHearsNothingMore) {
     Engine::SceneObject& player = Make("Player", {0, 0, 0}, Sphere(0.5f, true));
+    player.AddComponent<Engine::CharacterController>(Physics, 0.3f, 1.8f);
     player.AddComponent<Picker>();
     Engine::SceneObject& crystal = Make("Crystal", {0, 0, 0}, Sphere(0.3f, false));
     Make("Farm", {0, 0, 0}, Box({4, 1, 4}, true));  // the crystal also lies in the farm

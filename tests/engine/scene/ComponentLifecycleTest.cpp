@@ -78,6 +78,54 @@ TEST_F(ComponentLifecycleTest, FindsComponentsOnTheObjectAndBelow) {
     EXPECT_EQ(body.ComponentCount(), 2u);
 }
 
+class Walker : public Engine::Component {};
+class Runner final : public Walker {};
+class Sign final : public Engine::Component {};
+struct IGreeter {
+    virtual ~IGreeter() = default;
+};
+// Looks itself up, by its interface, while being added.
+class Greeter final : public Engine::Component, public IGreeter {
+public:
+    IGreeter* FoundWhenAdded = nullptr;
+
+protected:
+    void OnAdded() override { FoundWhenAdded = Object().GetComponent<IGreeter>(); }
+};
+
+// Lookups by a base class or an interface are remembered by the object; each
+// added component must make them look again, the answer staying the first
+// match in order of addition.
+TEST_F(ComponentLifecycleTest, LookupsByBaseOrInterfaceFollowTheComponentsAsTheyAreAdded) {
+    Engine::SceneObject& object = World.CreateObject("Object");
+    const Engine::SceneObject& seen = object;
+    object.AddComponent<Sign>();
+    EXPECT_EQ(object.GetComponent<Walker>(), nullptr);
+    EXPECT_EQ(object.GetComponent<IGreeter>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Runner>(), nullptr);
+
+    auto& runner = object.AddComponent<Runner>();
+    EXPECT_EQ(object.GetComponent<Walker>(), &runner);
+    EXPECT_EQ(seen.GetComponent<const Runner>(), &runner);
+    EXPECT_EQ(object.GetComponent<IGreeter>(), nullptr);
+
+    auto& greeter = object.AddComponent<Greeter>();
+    EXPECT_EQ(greeter.FoundWhenAdded, static_cast<IGreeter*>(&greeter)) << "a lookup made before it came";
+    EXPECT_EQ(object.GetComponent<IGreeter>(), static_cast<IGreeter*>(&greeter));
+
+    auto& plainWalker = object.AddComponent<Walker>();
+    // More kinds of lookup than the object remembers, over and over.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(object.GetComponent<Walker>(), &runner) << "the first in order of addition";
+        EXPECT_EQ(object.GetComponent<IGreeter>(), static_cast<IGreeter*>(&greeter));
+        EXPECT_EQ(object.GetComponent<Engine::Component>(), object.GetComponent<Sign>());
+        EXPECT_EQ(seen.GetComponent<const Walker>(), &runner);
+    }
+    std::vector<Walker*> walkers;
+    object.GetComponentsInChildren(walkers);
+    EXPECT_EQ(walkers, (std::vector<Walker*>{&runner, &plainWalker}));
+}
+
 class Throwing : public Engine::Component {
 protected:
     void OnEnable() override { throw std::runtime_error("broken view"); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "level/LevelPartFixture.h"
@@ -9,7 +10,8 @@
 namespace {
 
 // A tuft of grass from a template, and two walkers passing through it: the
-// player, and an animal of the trail (a collider without a player view).
+// player (a body, with its character controller), and an animal of the trail
+// (a trigger without a player view).
 class GrassViewTest : public Testing::LevelPartFixture {
 protected:
     GrassViewTest() {
@@ -52,6 +54,7 @@ protected:
 
 TEST_F(GrassViewTest, ThePlayerMakesItSwayOncePerEntryAndTheAnimalsNever) {
     Engine::SceneObject& player = MakeWalker();
+    player.AddComponent<Engine::CharacterController>(Physics, 0.3f, 1.8f);
     player.AddComponent<Testing::FakePlayer>();
     Engine::SceneObject& animal = MakeWalker();
     Loop.Advance(0.1);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/CharacterController.h"
 #include "framework/ReactiveEvent.h"
 #include "content/IPlayer.h"
 #include "level/LevelPartFixture.h"
@@ -70,6 +71,20 @@ protected:
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
         EXPECT_TRUE(start.IsDone());
         return zone;
+    }
+    // A player standing at `at`, made as the game's player is: a trigger
+    // sphere and a character controller, which makes it a body that the
+    // zones' triggers meet.
+    FakePlayer& StandPlayerAt(glm::vec3 at) {
+        Engine::SceneObject& object = World.CreateObject("Player");
+        object.SetPosition(at);
+        Engine::ColliderDesc reach;
+        reach.Shape = Engine::ColliderShape::Sphere;
+        reach.Radius = 0.4f;
+        reach.IsTrigger = true;
+        object.AddComponent<Engine::Collider>(Physics, reach);
+        object.AddComponent<Engine::CharacterController>(Physics, 0.3f, 1.8f);
+        return object.AddComponent<FakePlayer>();
     }
     std::shared_ptr<Tidewren::GameSaveData> Collect() {
         auto data = std::make_shared<Tidewren::GameSaveData>();

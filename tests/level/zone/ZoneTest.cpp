@@ -23,16 +23,7 @@ protected:
         return zone.Find("CoinReceiver/Price")->GetComponent<Engine::WorldLabel>()->Text;
     }
     // A player standing in the zone: its trigger reports it each physics step.
-    FakePlayer& StandIn(Tidewren::ZoneEntity& zone) {
-        Engine::SceneObject& object = World.CreateObject("Player");
-        object.SetPosition(zone.View()->Object().Position());
-        Engine::ColliderDesc body;
-        body.Shape = Engine::ColliderShape::Sphere;
-        body.Radius = 0.4f;
-        body.IsTrigger = true;
-        object.AddComponent<Engine::Collider>(Physics, body);
-        return object.AddComponent<FakePlayer>();
-    }
+    FakePlayer& StandIn(Tidewren::ZoneEntity& zone) { return StandPlayerAt(zone.View()->Object().Position()); }
 };
 
 TEST_F(ZoneTest, AZoneOpenInTheSaveStartsOpenAndAnnouncesItselfTwice) {

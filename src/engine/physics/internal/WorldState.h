@@ -39,6 +39,9 @@ struct ColliderProxy {
     SceneObject* Object = nullptr;
     std::uint64_t ObjectId = 0;
     bool Trigger = false;
+    // Its object carries a character controller: a trigger meets other
+    // triggers only on such an object (see PhysicsWorld).
+    bool Body = false;
     bool Round = true;  // a circle (sphere, capsule) or a box
     b2CircleShape Circle;
     b2PolygonShape Box;
@@ -46,7 +49,8 @@ struct ColliderProxy {
     b2Transform Xf{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
     std::int32_t TreeId = -1;
     bool PoseDirty = false;  // the transform changed since the pose was taken
-    bool Moved = false;      // the pose changed (or it entered) since the last step
+    bool Moved = false;      // its pairs are looked at anew on the next step: the pose
+                             // changed, it entered or its object became a body
 
     // Back to a free slot. Field by field: Box2D's shapes leave their vertex
     // arrays unset until given a shape, so they are not copied around.
@@ -55,6 +59,7 @@ struct ColliderProxy {
         Object = nullptr;
         ObjectId = 0;
         Trigger = false;
+        Body = false;
         Round = true;
         BoxCore = b2Vec2(0.0f, 0.0f);
         Xf = b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f));
@@ -74,8 +79,8 @@ struct ColliderProxy {
 bool FootprintsOverlap(const ColliderProxy& a, const ColliderProxy& b);
 bool CircleOverlaps(const b2Vec2& centre, float radius, const ColliderProxy& proxy);
 
-// Two overlapping colliders of different objects, at least one a trigger;
-// A < B, ordered by Key.
+// Two overlapping colliders of different objects, at least one a trigger
+// (two triggers only with a body among them); A < B, ordered by Key.
 struct ColliderPair {
     std::uint64_t Key;
     std::int32_t A;
@@ -93,12 +98,24 @@ struct ObjectContact {
     bool BHeard = false;
 };
 
+// Two objects found in contact this step, before their contact is matched
+// with the last step's; IdA < IdB.
+struct ContactKey {
+    std::uint64_t IdA;
+    std::uint64_t IdB;
+    SceneObject* A;
+    SceneObject* B;
+};
+
 struct PhysicsWorld::State {
     explicit State(ILog& log) : Log(log) {}
 
     void UpdatePose(std::int32_t slot);
     void SyncPoses();
     bool Overlap(std::int32_t a, std::int32_t b) const;
+    // Whether two colliders of different objects may be in contact at all.
+    bool MayTouch(const ColliderProxy& a, const ColliderProxy& b) const;
+    void MarkProxyMoved(std::int32_t slot);
     void UpdatePairs();
     void UpdateContacts();
     void Deliver();
@@ -110,6 +127,10 @@ struct PhysicsWorld::State {
     std::vector<std::int32_t> PoseDirty;
     std::vector<std::int32_t> Moved;
     std::vector<ColliderPair> Pairs;
+    // A pair came or went since the contacts were last worked out; while
+    // none does, the contacts stand as they are.
+    bool PairsChanged = false;
+    std::vector<ContactKey> Found;
     std::vector<ObjectContact> Contacts;
     std::vector<ObjectContact> Previous;
     std::vector<ObjectContact> Exits;
