@@ -216,6 +216,7 @@ void SceneObject::TieToLifetime(Subscription subscription) {
 
 void SceneObject::MarkDestroyed() {
     _destroyed = true;
+    _destroyedSoFar.fetch_add(1, std::memory_order_relaxed);
     _life.reset();
     _scene._liveObjects -= 1;
     for (const auto& child : _children) child->MarkDestroyed();

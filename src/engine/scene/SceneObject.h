@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,10 @@ public:
     bool IsDestroyed() const { return _destroyed; }
     // Same as GetScene().Destroy(*this).
     void Destroy();
+    // How many objects have been destroyed so far, in every scene: while the
+    // count stays the same, whatever was alive at one look is alive still,
+    // so that holders of many handles need not look at each of them.
+    static std::uint64_t DestroyedSoFar() { return _destroyedSoFar.load(std::memory_order_relaxed); }
 
     // Constructs a T from `args` and attaches it; hooks as in Component.
     template <std::derived_from<Component> T, class... Args>
@@ -217,6 +222,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+
+    static inline std::atomic<std::uint64_t> _destroyedSoFar{0};
 };
 
 }  // namespace Engine

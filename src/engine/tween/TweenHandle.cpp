@@ -60,6 +60,7 @@ TweenHandle& TweenHandle::LinkTo(const SceneObject& object) {
         TweenNode& node = runner->Node(_slot);
         node.Link = object.Handle();
         node.HasLink = true;
+        runner->ForgetSeenAlive(_slot);
     }
     return *this;
 }

@@ -58,8 +58,9 @@ glm::vec3 ShakeOffset(ShakeState& shake, float eased) {
 
 }  // namespace
 
+// Start and Apply come right after Advance saw the target alive.
 void TweenRunner::Start(TweenNode& node) {
-    SceneObject* object = node.Target.Get();
+    SceneObject* object = node.TargetObject;
     if (object == nullptr) return;
     switch (node.Kind) {
         case TweenKind::Move:
@@ -102,7 +103,7 @@ void TweenRunner::Start(TweenNode& node) {
 }
 
 void TweenRunner::Apply(TweenNode& node, Ticks elapsed) {
-    SceneObject* object = node.Target.Get();
+    SceneObject* object = node.TargetObject;
     if (object == nullptr) return;
     const bool atEnd = elapsed >= node.Duration;
     const float progress =

@@ -38,6 +38,7 @@ std::uint32_t TweenRunner::Create(TweenKind kind, SceneObject& target, double se
     TweenNode& node = Node(slot);
     node.Duration = SecondsToTicks(seconds);
     node.Target = target.Handle();
+    node.TargetObject = &target;
     node.HasTarget = true;
     _roots.push_back(slot);
     return slot;
@@ -52,15 +53,28 @@ std::uint32_t TweenRunner::Root(std::uint32_t slot) const {
     return slot;
 }
 
-bool TweenRunner::TargetsAlive(std::uint32_t slot) const {
-    const TweenNode& node = Node(slot);
+// A dead object never comes back, so targets seen alive at some count of
+// destroyed objects are alive for as long as the count stays there.
+bool TweenRunner::TargetsAlive(std::uint32_t slot) {
+    TweenNode& node = Node(slot);
+    const std::uint64_t destroyed = SceneObject::DestroyedSoFar();
+    if (node.SeenAliveAt == destroyed) return true;
     if (node.HasTarget && !node.Target.IsAlive()) return false;
     if (node.HasLink && !node.Link.IsAlive()) return false;
     for (std::uint32_t child = node.FirstChild; child != NoTween; child = Node(child).NextSibling) {
         // A finished step no longer cares about its target.
         if (Node(child).IsLive() && !TargetsAlive(child)) return false;
     }
+    node.SeenAliveAt = destroyed;
     return true;
+}
+
+bool TweenRunner::TargetAlive(TweenNode& node) const {
+    return !node.HasTarget || node.SeenAliveAt == SceneObject::DestroyedSoFar() || node.Target.IsAlive();
+}
+
+void TweenRunner::ForgetSeenAlive(std::uint32_t slot) {
+    for (; slot != NoTween; slot = Node(slot).Parent) Node(slot).SeenAliveAt = NeverSeen;
 }
 
 bool TweenRunner::Targets(std::uint32_t slot, const SceneObject& object) const {
@@ -159,7 +173,7 @@ void TweenRunner::AdvanceRoot(std::uint32_t root, Ticks elapsed) {
 bool TweenRunner::Advance(std::uint32_t root, std::uint32_t slot, Ticks elapsed) {
     TweenNode& node = Node(slot);
     if (!node.IsLive()) return Node(root).IsLive();
-    if (node.HasTarget && !node.Target.IsAlive()) {
+    if (!TargetAlive(node)) {
         // Destroyed by a callback earlier in this pass.
         MarkKilled(root);
         return false;

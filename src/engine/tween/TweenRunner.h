@@ -52,7 +52,9 @@ struct ShakeOptions {
 //
 // Lifetime: a tween dies, silently, when its target object (or an object it
 // is linked to) is destroyed; a sequence dies when any of its tweens' targets
-// is. Tweens run on inactive objects too.
+// is. Tweens run on inactive objects too. The runner looks at the targets
+// again only after some object has been destroyed (see
+// SceneObject::DestroyedSoFar), so steady frames cost no look at all.
 //
 // Memory: a tween costs a slot, reused after it ends; slots and the runner's
 // lists only grow when more tweens run at once than ever before, so steady
@@ -124,7 +126,10 @@ private:
     TweenHandle MakeHandle(std::uint32_t slot) const;
     std::uint32_t Create(TweenKind kind, SceneObject& target, double seconds);
     std::uint32_t Root(std::uint32_t slot) const;
-    bool TargetsAlive(std::uint32_t slot) const;
+    bool TargetsAlive(std::uint32_t slot);
+    bool TargetAlive(TweenNode& node) const;
+    // The targets of `slot` and of the sequences around it need a new look.
+    void ForgetSeenAlive(std::uint32_t slot);
     bool Targets(std::uint32_t slot, const SceneObject& object) const;
     void MarkKilled(std::uint32_t slot);
     void Free(std::uint32_t slot);

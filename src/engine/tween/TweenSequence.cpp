@@ -41,6 +41,7 @@ void TweenRunner::AddToSequence(std::uint32_t sequence, const TweenHandle& tween
     node.LastChild = slot;
     node.LastPlacedAt = placedAt;
     node.Duration = std::max(node.Duration, child.Offset + child.Duration);
+    ForgetSeenAlive(sequence);
 }
 
 void TweenRunner::AddCallback(std::uint32_t sequence, std::function<void()> callback, Ticks at) {

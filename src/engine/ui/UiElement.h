@@ -11,6 +11,7 @@
 namespace Engine {
 
 class DrawList2D;
+class UiGraphic;
 
 // Where an element stands in the latest layout: its rectangle in window
 // units and how many window units one of its own canvas units spans (the
@@ -39,6 +40,9 @@ protected:
 
     // Joins the object's RectTransform; elements that need set-up do it elsewhere.
     void OnAdded() final;
+
+    // The element as a graphic, for the layout's visibility test, or null.
+    virtual const UiGraphic* AsGraphic() const { return nullptr; }
 
     // Called in every layout pass before the object's rectangle is laid
     // out, while the element is live: the moment to size it from content.

@@ -20,6 +20,9 @@ public:
     // The colour it is drawn with; alpha 0 means it is not seen at all.
     glm::vec4 DrawColor() const { return {Color.r, Color.g, Color.b, Color.a * _alpha}; }
 
+protected:
+    const UiGraphic* AsGraphic() const final { return this; }
+
 private:
     float _alpha = 1.0f;
 };

@@ -93,7 +93,7 @@ void UiRoot::Visit(SceneObject& object, const Frame& parent, DrawList2D* out) {
         bool seen = false;
         for (UiElement* element : rect->_elements) {
             if (!element->IsLive()) continue;
-            if (const auto* graphic = dynamic_cast<const UiGraphic*>(element)) {
+            if (const UiGraphic* graphic = element->AsGraphic()) {
                 hasGraphic = true;
                 seen = seen || graphic->DrawColor().a > 0.0f;
             }

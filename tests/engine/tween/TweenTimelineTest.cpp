@@ -240,6 +240,46 @@ TEST_F(TweenTimelineTest, TargetDestroyedByAnEarlierCallbackInTheSameFrameIsNotW
     EXPECT_LT(writtenAfterDestroy, 1.0f);
 }
 
+// The runner trusts targets it saw alive until some object is destroyed; a
+// dead object that comes into a tween after that look (a link, a sequence's
+// new item) still ends it on the next update, no other object dying meanwhile.
+TEST_F(TweenTimelineTest, ADeadObjectJoiningATweenAlreadySeenAliveEndsIt) {
+    struct Case {
+        const char* How;
+        void (*Join)(Engine::TweenRunner& tweens, Engine::SequenceHandle& tween, Engine::SceneObject& dead);
+    };
+    const Case cases[] = {
+        {"linked to it", [](auto&, Engine::SequenceHandle& tween, Engine::SceneObject& dead) { tween.LinkTo(dead); }},
+        {"a tween on it appended",
+         [](Engine::TweenRunner& tweens, Engine::SequenceHandle& tween, Engine::SceneObject& dead) {
+             tween.Append(tweens.LocalMove(dead, {1.0f, 0.0f, 0.0f}, 0.1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.How);
+        Engine::SceneObject& piece = Make("Piece");
+        Engine::SceneObject& doomed = Make("Doomed");
+        // In one update: the first tween ends and destroys `doomed`, the
+        // waiting sequence is then seen alive, and the last tween ends and
+        // brings the dead object into the sequence.
+        Tweens.LocalMove(piece, {1.0f, 0.0f, 0.0f}, 0.1).OnComplete([&] { doomed.Destroy(); });
+        Engine::SequenceHandle sequence = Tweens.Sequence();
+        sequence.Append(Tweens.ScaleX(piece, 2.0f, 0.5)).SetDelay(1.0);
+        bool completed = false;
+        sequence.OnComplete([&] { completed = true; });
+        Tweens.LocalMove(piece, {2.0f, 0.0f, 0.0f}, 0.1).OnComplete([&] { c.Join(Tweens, sequence, doomed); });
+        Loop.RunFrames(6);  // the frame both short tweens end in
+        ASSERT_TRUE(doomed.IsDestroyed());
+        EXPECT_TRUE(sequence.IsActive()) << "ended no earlier than the next update";
+        Loop.RunFrames(1);
+        EXPECT_FALSE(sequence.IsActive());
+        Loop.Advance(2.0);
+        EXPECT_FALSE(completed);
+        piece.Destroy();
+        Loop.RunFrames(1);
+    }
+}
+
 TEST_F(TweenTimelineTest, TheTweenCreatedLaterWinsOnTheSameProperty) {
     struct Case {
         float EarlierTarget;

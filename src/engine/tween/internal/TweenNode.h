@@ -14,6 +14,7 @@
 namespace Engine {
 
 class IAlphaTarget;
+class SceneObject;
 
 enum class TweenKind : std::uint8_t { Move, LocalMove, LocalJump, Scale, LookAt, Shake, Fade, Callback, Sequence };
 
@@ -23,6 +24,7 @@ enum class TweenKind : std::uint8_t { Move, LocalMove, LocalJump, Scale, LookAt,
 enum class TweenState : std::uint8_t { Free, Waiting, Running, Finished, Killed };
 
 inline constexpr std::uint32_t NoTween = 0xFFFFFFFFu;
+inline constexpr std::uint64_t NeverSeen = 0xFFFFFFFFFFFFFFFFu;
 
 inline constexpr std::uint8_t AxisX = 1;
 inline constexpr std::uint8_t AxisY = 2;
@@ -72,7 +74,14 @@ struct TweenNode {
 
     ObjectHandle Target;
     ObjectHandle Link;
+    // What Target refers to, for the moves and scales of a tween whose
+    // target has just been seen alive.
+    SceneObject* TargetObject = nullptr;
     IAlphaTarget* Alpha = nullptr;
+    // SceneObject::DestroyedSoFar() when the target, the link and those of
+    // the live children were last all seen alive; while the count stays the
+    // same they need no look.
+    std::uint64_t SeenAliveAt = NeverSeen;
 
     glm::vec3 From{0.0f};
     glm::vec3 To{0.0f};
