@@ -16,10 +16,13 @@
 
 namespace {
 
-// Counts contact callbacks, so the steps deliver to someone.
+// Counts contact callbacks, so the steps deliver to someone; stays only when
+// it listens for them.
 class ContactCounter : public Engine::Component {
 public:
-    explicit ContactCounter(std::int64_t& counter) : _counter(counter) {}
+    explicit ContactCounter(std::int64_t& counter, bool listensForStay = true) : _counter(counter) {
+        if (listensForStay) ListenForTriggerStay();
+    }
 
 protected:
     void OnTriggerEnter(Engine::SceneObject&) override { ++_counter; }
@@ -87,6 +90,49 @@ void BM_PhysicsFixedStep500Triggers(benchmark::State& state) {
     state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(step));
 }
 BENCHMARK(BM_PhysicsFixedStep500Triggers);
+
+// One fixed step as a level has them: the scenery's triggers lie in one
+// another and the player's body walks among them. 20 zones of 12 x 12 m
+// side by side (their edges touch), each listening for stays as the zones,
+// farms and traders do; in each, 25 triggers of 1.5 m a metre apart, every
+// one overlapping its neighbours and its zone, hearing enter and exit only
+// (heaps, plants, crystals). The player is built as the game's: a trigger
+// sphere of 0.6 m and a character controller, hearing enter and exit; it
+// walks a row of the small triggers at 8 m/s, back and forth.
+void BM_PhysicsFixedStepOverlappingTriggers(benchmark::State& state) {
+    World world;
+    std::int64_t heard = 0;
+    constexpr int kZonesAcross = 5;
+    constexpr float kZoneSide = 12.0f;
+    for (int zone = 0; zone < 20; ++zone) {
+        const glm::vec3 corner(kZoneSide * static_cast<float>(zone % kZonesAcross), 0.0f,
+                               kZoneSide * static_cast<float>(zone / kZonesAcross));
+        world.Add(corner + glm::vec3(kZoneSide * 0.5f, 0.0f, kZoneSide * 0.5f), Trigger(kZoneSide))
+            .AddComponent<ContactCounter>(heard, true);
+        for (int i = 0; i < 25; ++i) {
+            const glm::vec3 at = corner + glm::vec3(4.0f + static_cast<float>(i % 5), 0.0f, 4.0f + static_cast<float>(i / 5));
+            world.Add(at, Trigger(1.5f)).AddComponent<ContactCounter>(heard, false);
+        }
+    }
+    Engine::SceneObject& player = world.Add({0.0f, 0.0f, 6.0f}, Ball(0.6f, true));
+    auto& controller = player.AddComponent<Engine::CharacterController>(world.Physics, 0.4f, 1.8f);
+    player.AddComponent<ContactCounter>(heard, false);
+
+    int step = 0;
+    std::int64_t contacts = 0;
+    for (auto _ : state) {
+        // Across the five zones of the first row (60 m) in 375 steps, and back.
+        const float direction = (step / 375) % 2 == 0 ? 1.0f : -1.0f;
+        controller.Move({direction * 0.16f, 0, 0});
+        world.Physics.Step();
+        contacts += static_cast<std::int64_t>(world.Physics.ContactCount());
+        ++step;
+    }
+    benchmark::DoNotOptimize(heard);
+    state.counters["heard/step"] = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(step));
+    state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(step));
+}
+BENCHMARK(BM_PhysicsFixedStepOverlappingTriggers);
 
 // Objects scattered at one per 3.6 square metres (1 000 over 60 x 60 m),
 // half of them triggers; queries of the swamper's radius (5 m) at a walking

@@ -75,6 +75,41 @@ BENCHMARK(BM_TweenFrameMoves)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_TweenFrameMixed(benchmark::State& state) { RunSteadyFrames(state, true); }
 BENCHMARK(BM_TweenFrameMixed)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// One frame of 1 000 running local moves on 200 objects, 5 each, when
+// targets die: before each frame two objects are destroyed (their tweens
+// die in the frame) and two new ones take their place with 5 moves each.
+// Every frame therefore has a destroyed target somewhere, which makes the
+// runner look at every target again; the steady benchmarks above are the
+// frames in which none died.
+void BM_TweenFrameTargetsDestroyed(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    TweenWorld world(0, false);
+    constexpr double Long = 1e5;
+    std::vector<Engine::SceneObject*> pieces;
+    auto addPiece = [&] {
+        Engine::SceneObject& object = world.Scene.CreateObject("Piece");
+        for (int k = 0; k < 5; ++k) world.Tweens.LocalMove(object, {1.0f, 2.0f, 3.0f}, Long);
+        pieces.push_back(&object);
+    };
+    for (std::size_t i = 0; i < count; i += 5) addPiece();
+    world.Loop.RunFrames(1);
+    for (auto _ : state) {
+        // The oldest go first.
+        pieces[0]->Destroy();
+        pieces[1]->Destroy();
+        world.Loop.RunFrames(1);
+        state.PauseTiming();
+        pieces.erase(pieces.begin(), pieces.begin() + 2);
+        addPiece();
+        addPiece();
+        state.ResumeTiming();
+    }
+    if (world.Tweens.ActiveCount() != count) state.SkipWithError("the tweens of live targets ended");
+    state.counters["tweens"] = static_cast<double>(count);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TweenFrameTargetsDestroyed)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // Starting 1 000 tweens of 0.1 s and running them to their end: the cost of
 // creation, completion callbacks and slot reuse.
 void BM_TweenStartAndFinish(benchmark::State& state) {
