@@ -45,6 +45,7 @@ void PhysicsWorld::Reserve(std::size_t colliders, std::size_t pairs) {
     s.Moved.reserve(colliders);
     s.Candidates.reserve(colliders);
     s.Pairs.reserve(pairs);
+    s.Found.reserve(pairs);
     s.Contacts.reserve(pairs);
     s.Previous.reserve(pairs);
     s.Exits.reserve(pairs);

@@ -113,7 +113,8 @@ public:
     // The first component (in order of addition) that is a T, or null. T may
     // be a base class or an interface a component implements. A final
     // component type is found by its type key; any other T by a cast, whose
-    // answer the object remembers until a component is added.
+    // answer the object remembers until a component is added (so lookups,
+    // like everything on the scene, belong to the main thread).
     template <class T>
     T* GetComponent() const {
         if constexpr (IsExactComponentType<T>()) {

@@ -133,7 +133,7 @@ void TweenRunner::Update() {
         const std::uint32_t root = _roots[i];
         TweenNode& node = Node(root);
         if (!node.IsLive() || node.Parent != NoTween) continue;
-        if (!TargetsAlive(root)) {
+        if (node.SeenAliveAt != SceneObject::DestroyedSoFar() && !TargetsAlive(root)) {
             MarkKilled(root);
             continue;
         }
