@@ -140,9 +140,9 @@ void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3
         min = glm::min(min, glm::vec2(at.x, at.z) - glm::vec2(10.0f));
         max = glm::max(max, glm::vec2(at.x, at.z) + glm::vec2(10.0f));
     }
-    _grid = std::make_unique<WalkGrid>(min - glm::vec2(4.0f), max + glm::vec2(4.0f), CellSize);
-    _grid->Build(_session.Physics(), WalkerRadius, level.PlayerTransform().Value().Get());
-    _path = _grid->FindPath(player, goal.Where);
+    const WalkGrid& grid = _grids.Grid(_session.Physics(), min - glm::vec2(4.0f), max + glm::vec2(4.0f), CellSize,
+                                       WalkerRadius, level.PlayerTransform().Value().Get());
+    _path = grid.FindPath(player, goal.Where);
     _waypoint = 0;
     _bestDistance = std::numeric_limits<float>::max();
     if (_path.empty()) _log.Warning("autoplay: no way found to " + goal.What);

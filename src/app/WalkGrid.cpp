@@ -1,16 +1,98 @@
 #include "app/WalkGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Heapfield {
+namespace {
+
+// A cell is sampled with a circle this much wider than the walker.
+constexpr float QueryMargin = 0.1f;
+// How far from the edge of a footprint a cell must stand to be judged
+// without asking the physics world: far beyond the rounding of its own
+// tests and of its boxes' corners (0.01 m).
+constexpr float ShortcutMargin = 0.05f;
+
+enum class Verdict : std::uint8_t { Free = 0, Ask = 1, Blocked = 2 };
+
+// What a solid collider covers on the ground, as the physics world places
+// it: a circle (spheres and capsules) or a box turned by its yaw.
+struct Footprint {
+    glm::vec2 Centre{0.0f};
+    // Half the size of the square-cornered box round it, along x and z.
+    glm::vec2 Extent{0.0f};
+    bool Round = false;
+    float Radius = 0.0f;
+    glm::vec2 Half{0.0f};
+    // The box's local x axis on the ground; zero for a box standing on end,
+    // which is judged by its extent alone.
+    glm::vec2 Axis{0.0f};
+};
+
+// The smallest size a footprint keeps in the physics world.
+constexpr float MinExtent = 0.001f;
+
+Footprint FootprintOf(const Engine::Collider& collider) {
+    const Engine::SceneObject& object = collider.Object();
+    const Engine::ColliderDesc& desc = collider.Desc();
+    const glm::vec3 scale = glm::abs(object.LossyScale());
+    const glm::vec3 centre = object.TransformPoint(desc.Center);
+    Footprint footprint;
+    footprint.Centre = {centre.x, centre.z};
+    if (desc.Shape != Engine::ColliderShape::Box) {
+        footprint.Round = true;
+        footprint.Radius = std::max(desc.Radius * std::max(scale.x, scale.z), MinExtent);
+        footprint.Extent = glm::vec2(footprint.Radius);
+        return footprint;
+    }
+    footprint.Half = glm::max(glm::vec2(desc.Size.x * scale.x, desc.Size.z * scale.z) * 0.5f, glm::vec2(MinExtent));
+    const glm::vec3 x = object.Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float length = std::sqrt(x.x * x.x + x.z * x.z);
+    if (length > 1e-3f) {
+        footprint.Axis = glm::vec2(x.x, x.z) / length;
+        const glm::vec2 a = glm::abs(footprint.Axis);
+        footprint.Extent = {a.x * footprint.Half.x + a.y * footprint.Half.y,
+                            a.y * footprint.Half.x + a.x * footprint.Half.y};
+    } else {
+        footprint.Extent = glm::vec2(glm::length(footprint.Half));
+    }
+    return footprint;
+}
+
+// Whether a circle of `reach` round `point` surely misses the footprint,
+// surely overlaps it, or lies too near its edge to tell.
+Verdict Judge(const Footprint& footprint, glm::vec2 point, float reach) {
+    const glm::vec2 offset = point - footprint.Centre;
+    if (footprint.Round) {
+        const float distance = glm::length(offset);
+        if (distance > footprint.Radius + reach + ShortcutMargin) return Verdict::Free;
+        if (distance < footprint.Radius + reach - ShortcutMargin) return Verdict::Blocked;
+        return Verdict::Ask;
+    }
+    if (footprint.Axis == glm::vec2(0.0f)) {
+        return glm::length(offset) > glm::length(footprint.Half) + reach + ShortcutMargin ? Verdict::Free : Verdict::Ask;
+    }
+    const glm::vec2 local = glm::abs(glm::vec2(glm::dot(offset, footprint.Axis),
+                                               glm::dot(offset, glm::vec2(-footprint.Axis.y, footprint.Axis.x))));
+    if (glm::length(glm::max(local - footprint.Half, glm::vec2(0.0f))) > reach + ShortcutMargin) return Verdict::Free;
+    const glm::vec2 inner = footprint.Half - glm::vec2(ShortcutMargin);
+    if (inner.x > 0.0f && inner.y > 0.0f && glm::length(glm::max(local - inner, glm::vec2(0.0f))) < reach - ShortcutMargin) {
+        return Verdict::Blocked;
+    }
+    return Verdict::Ask;
+}
+
+}  // namespace
 
 WalkGrid::WalkGrid(glm::vec2 min, glm::vec2 max, float cellSize)
     : _min(min), _cell(cellSize),
@@ -19,14 +101,44 @@ WalkGrid::WalkGrid(glm::vec2 min, glm::vec2 max, float cellSize)
       _blocked(static_cast<std::size_t>(_size.x) * static_cast<std::size_t>(_size.y), 0) {}
 
 void WalkGrid::Build(Engine::PhysicsWorld& physics, float walkerRadius, const Engine::SceneObject* walker) {
-    std::array<Engine::Collider*, 32> found{};
+    const float reach = walkerRadius + QueryMargin;
+    // Room for every live collider: with a fixed few, a cell crowded with
+    // triggers could hide the solid beneath them.
+    std::vector<Engine::Collider*> found(std::max<std::size_t>(physics.ColliderCount(), 1));
+    const glm::vec2 middle = 0.5f * (Min() + Max());
+    const std::size_t near =
+        physics.OverlapSphere(glm::vec3(middle.x, 0.0f, middle.y), 0.5f * glm::length(Max() - Min()) + reach + 1.0f, found);
+    std::vector<Footprint> solids;
+    for (std::size_t i = 0; i < near; ++i) {
+        if (!found[i]->IsTrigger() && &found[i]->Object() != walker) solids.push_back(FootprintOf(*found[i]));
+    }
+    // Each solid judges the cells it may reach; a cell none judges is free.
+    std::vector<Verdict> verdicts(_blocked.size(), Verdict::Free);
+    for (const Footprint& solid : solids) {
+        const glm::vec2 extent = solid.Extent + glm::vec2(reach + ShortcutMargin);
+        const glm::ivec2 low = glm::max(glm::ivec2(glm::floor((solid.Centre - extent - _min) / _cell)), glm::ivec2(0));
+        const glm::ivec2 high = glm::min(glm::ivec2(glm::floor((solid.Centre + extent - _min) / _cell)), _size - 1);
+        for (int y = low.y; y <= high.y; ++y) {
+            for (int x = low.x; x <= high.x; ++x) {
+                Verdict& verdict = verdicts[Index({x, y})];
+                if (verdict == Verdict::Blocked) continue;
+                const glm::vec3 centre = CentreOf({x, y});
+                verdict = std::max(verdict, Judge(solid, {centre.x, centre.z}, reach));
+            }
+        }
+    }
+    // What the footprints could not settle the physics world answers.
     for (int y = 0; y < _size.y; ++y) {
         for (int x = 0; x < _size.x; ++x) {
-            const std::size_t count = physics.OverlapSphere(CentreOf({x, y}), walkerRadius + 0.1f, found);
+            const Verdict verdict = verdicts[Index({x, y})];
+            if (verdict != Verdict::Ask) {
+                _blocked[Index({x, y})] = verdict == Verdict::Blocked ? 1 : 0;
+                continue;
+            }
+            const std::size_t count = physics.OverlapSphere(CentreOf({x, y}), reach, found);
             bool blocked = false;
             for (std::size_t i = 0; i < count && !blocked; ++i) {
-                const Engine::SceneObject& owner = found[i]->Object();
-                blocked = !found[i]->IsTrigger() && &owner != walker;
+                blocked = !found[i]->IsTrigger() && &found[i]->Object() != walker;
             }
             _blocked[Index({x, y})] = blocked ? 1 : 0;
         }

@@ -17,14 +17,22 @@ namespace Heapfield {
 // Where a character of a given radius can stand on the ground, on a square
 // grid over a rectangle of the x-z plane: a cell is blocked when a solid
 // collider (not a trigger, not the walker itself) overlaps a circle of the
-// walker's radius (plus a margin) around the cell's centre. Paths go through
-// free cells between 8-neighbours, never cutting a blocked corner.
+// walker's radius plus 0.1 m around the cell's centre, as the physics
+// world's sphere query tells it. Paths go through free cells between
+// 8-neighbours, never cutting a blocked corner.
 class WalkGrid {
 public:
     WalkGrid(glm::vec2 min, glm::vec2 max, float cellSize);
 
     // Samples the physics world once; `walker` (may be null) is ignored.
+    // Cells well inside or well clear of every solid footprint are settled
+    // from the footprints themselves; only those near an edge are queried.
     void Build(Engine::PhysicsWorld& physics, float walkerRadius, const Engine::SceneObject* walker);
+
+    // The corners of the cells it covers: `min`, and `max` rounded up to whole cells.
+    glm::vec2 Min() const { return _min; }
+    glm::vec2 Max() const { return _min + glm::vec2(_size) * _cell; }
+    float CellSize() const { return _cell; }
 
     bool IsFree(glm::ivec2 cell) const;
     std::optional<glm::ivec2> CellOf(const glm::vec3& position) const;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "app/WalkGrid.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsFixture.h"
@@ -48,6 +52,70 @@ TEST_F(WalkGridTest, NoWayWhenTheGoalIsWalledInAndAGoalInsideASolidMovesToItsEdg
     const auto toBlock = grid.FindPath({0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 3.0f});
     ASSERT_FALSE(toBlock.empty());
     EXPECT_LT(toBlock.back().z, 2.0f) << "the nearest free cell, before the block";
+}
+
+// Whether a query at the cell's centre, as the grid is meant to sample,
+// finds a solid other than the walker's.
+bool QueryBlocks(Engine::PhysicsWorld& physics, const Heapfield::WalkGrid& grid, glm::ivec2 cell, float walkerRadius,
+                 const Engine::SceneObject* walker) {
+    std::vector<Engine::Collider*> found(physics.ColliderCount() + 1);
+    const std::size_t count = physics.OverlapSphere(grid.CentreOf(cell), walkerRadius + 0.1f, found);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!found[i]->IsTrigger() && &found[i]->Object() != walker) return true;
+    }
+    return false;
+}
+
+// Boxes turned every way (tipped onto their side and stood on end too),
+// mirrored, squashed thinner than a hand's breadth, under a scaled parent;
+// spheres and capsules; triggers among them and a solid walker: every cell
+// of the grid says what a query at its centre says.
+TEST_F(WalkGridTest, EveryCellAgreesWithAQueryAtItsCentre) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-6.0f, 6.0f), size(0.02f, 4.0f), turn(-3.2f, 3.2f);
+    Engine::SceneObject& parent = World.CreateObject("Parent");
+    parent.SetLocalScale({1.3f, 1.0f, -0.7f});
+    parent.SetRotation(glm::angleAxis(0.4f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    for (int i = 0; i < 60; ++i) {
+        Engine::SceneObject& object = World.CreateObject("Solid" + std::to_string(i), i % 4 == 0 ? &parent : nullptr);
+        object.SetLocalPosition({across(random), 0.0f, across(random)});
+        const glm::vec3 axis = i % 7 == 0 ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        object.SetLocalRotation(glm::angleAxis(i % 7 == 0 ? 1.5707964f : turn(random), axis));
+        if (i % 5 == 0) object.SetLocalScale({-1.0f, 1.0f, 0.5f});
+        Engine::ColliderDesc desc = i % 3 == 0 ? Sphere(0.5f * size(random), i % 6 == 0)
+                                               : Box({size(random), 1.0f, i % 8 == 0 ? 0.03f : size(random)}, false);
+        if (i % 9 == 0) desc.Shape = Engine::ColliderShape::Capsule;
+        desc.Center = {0.3f, 0.0f, -0.2f};
+        object.AddComponent<Engine::Collider>(Physics, desc);
+    }
+    Engine::SceneObject& walker = Place("Walker", {0.5f, 0.0f, 0.5f}, {1.0f, 1.0f, 1.0f});
+    Loop.RunFrames(1);
+
+    Heapfield::WalkGrid grid({-8.0f, -8.0f}, {8.0f, 8.0f}, 0.25f);
+    grid.Build(Physics, 0.4f, &walker);
+    int blocked = 0, free = 0, disagreeing = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const glm::ivec2 cell(x, y);
+            const bool queried = QueryBlocks(Physics, grid, cell, 0.4f, &walker);
+            (queried ? blocked : free) += 1;
+            if (grid.IsFree(cell) == queried) ++disagreeing;
+        }
+    }
+    EXPECT_EQ(disagreeing, 0);
+    EXPECT_GT(blocked, 500) << "the layout blocks much of the field";
+    EXPECT_GT(free, 500) << "and leaves much of it free";
+}
+
+// Forty triggers heaped on a post do not hide it.
+TEST_F(WalkGridTest, ACellCrowdedWithTriggersStillSeesTheSolidUnderThem) {
+    Place("Post", {0.0f, 0.0f, 0.0f}, {0.2f, 1.0f, 0.2f});
+    for (int i = 0; i < 40; ++i) Place("Pad", {0.0f, 0.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, true);
+    Loop.RunFrames(1);
+    Heapfield::WalkGrid grid({-2.0f, -2.0f}, {2.0f, 2.0f}, 0.5f);
+    grid.Build(Physics, 0.4f, nullptr);
+    EXPECT_FALSE(grid.IsFree(*grid.CellOf({0.1f, 0.0f, 0.1f})));
+    EXPECT_TRUE(grid.IsFree(*grid.CellOf({1.8f, 0.0f, 1.8f})));
 }
 
 }  // namespace
