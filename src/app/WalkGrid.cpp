@@ -159,19 +159,52 @@ glm::vec3 WalkGrid::CentreOf(glm::ivec2 cell) const {
             _min.y + (static_cast<float>(cell.y) + 0.5f) * _cell};
 }
 
+float WalkGrid::SquaredDistance(glm::ivec2 cell, const glm::vec3& position) const {
+    const glm::vec3 offset = CentreOf(cell) - position;
+    return offset.x * offset.x + offset.z * offset.z;
+}
+
+// Ring by ring outwards from the cell under `position` (or the nearest
+// edge cell), until no cell further out can be as near as the best found;
+// among equally near cells the first in row order wins.
 std::optional<glm::ivec2> WalkGrid::NearestFree(const glm::vec3& position) const {
+    if (!std::isfinite(position.x) || !std::isfinite(position.z)) return std::nullopt;
+    const glm::vec2 at((position.x - _min.x) / _cell, (position.z - _min.y) / _cell);
+    const glm::ivec2 origin(static_cast<int>(std::clamp(std::floor(at.x), 0.0f, static_cast<float>(_size.x - 1))),
+                            static_cast<int>(std::clamp(std::floor(at.y), 0.0f, static_cast<float>(_size.y - 1))));
     std::optional<glm::ivec2> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int y = 0; y < _size.y; ++y) {
-        for (int x = 0; x < _size.x; ++x) {
-            if (!IsFree({x, y})) continue;
-            const glm::vec3 offset = CentreOf({x, y}) - position;
-            const float distance = offset.x * offset.x + offset.z * offset.z;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = glm::ivec2(x, y);
-            }
+    std::size_t bestIndex = 0;
+    const auto offer = [&](glm::ivec2 cell) {
+        if (!IsFree(cell)) return;
+        const float distance = SquaredDistance(cell, position);
+        const std::size_t index = Index(cell);
+        if (distance < bestDistance || (best && distance == bestDistance && index < bestIndex)) {
+            bestDistance = distance;
+            bestIndex = index;
+            best = cell;
         }
+    };
+    for (int r = 0;; ++r) {
+        const glm::ivec2 low = glm::max(origin - r, glm::ivec2(0));
+        const glm::ivec2 high = glm::min(origin + r, _size - 1);
+        for (int x = low.x; x <= high.x; ++x) {
+            if (origin.y - r >= 0) offer({x, origin.y - r});
+            if (r > 0 && origin.y + r < _size.y) offer({x, origin.y + r});
+        }
+        for (int y = std::max(origin.y - r + 1, 0); y <= std::min(origin.y + r - 1, _size.y - 1); ++y) {
+            if (r > 0 && origin.x - r >= 0) offer({origin.x - r, y});
+            if (r > 0 && origin.x + r < _size.x) offer({origin.x + r, y});
+        }
+        // The nearest any cell beyond this ring can lie, side by side.
+        float beyond = std::numeric_limits<float>::max();
+        if (origin.x + r + 1 < _size.x) beyond = std::min(beyond, CentreOf({origin.x + r + 1, 0}).x - position.x);
+        if (origin.x - r - 1 >= 0) beyond = std::min(beyond, position.x - CentreOf({origin.x - r - 1, 0}).x);
+        if (origin.y + r + 1 < _size.y) beyond = std::min(beyond, CentreOf({0, origin.y + r + 1}).z - position.z);
+        if (origin.y - r - 1 >= 0) beyond = std::min(beyond, position.z - CentreOf({0, origin.y - r - 1}).z);
+        if (beyond == std::numeric_limits<float>::max()) break;  // the rings cover the grid
+        // A millimetre over the rounding of the distances compared.
+        if (best && beyond > 0.0f && beyond > std::sqrt(bestDistance) + 1e-3f) break;
     }
     return best;
 }

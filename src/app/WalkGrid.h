@@ -37,7 +37,8 @@ public:
     bool IsFree(glm::ivec2 cell) const;
     std::optional<glm::ivec2> CellOf(const glm::vec3& position) const;
     glm::vec3 CentreOf(glm::ivec2 cell) const;
-    // The free cell nearest to `position` (itself when free).
+    // The free cell whose centre is nearest to `position` on the ground (the
+    // first in row order among equally near ones); none when none is free.
     std::optional<glm::ivec2> NearestFree(const glm::vec3& position) const;
     // Cell centres from `from` to `to` (both included), or empty when no
     // path exists; `to` is replaced by its nearest free cell.
@@ -47,6 +48,7 @@ private:
     std::size_t Index(glm::ivec2 cell) const {
         return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(_size.x) + static_cast<std::size_t>(cell.x);
     }
+    float SquaredDistance(glm::ivec2 cell, const glm::vec3& position) const;
     bool Inside(glm::ivec2 cell) const { return cell.x >= 0 && cell.y >= 0 && cell.x < _size.x && cell.y < _size.y; }
 
     glm::vec2 _min;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <random>
 
 #include <glm/gtc/quaternion.hpp>
@@ -105,6 +107,47 @@ TEST_F(WalkGridTest, EveryCellAgreesWithAQueryAtItsCentre) {
     EXPECT_EQ(disagreeing, 0);
     EXPECT_GT(blocked, 500) << "the layout blocks much of the field";
     EXPECT_GT(free, 500) << "and leaves much of it free";
+}
+
+// The nearest free cell, as a look at every cell in row order finds it:
+// from inside the grid and far outside it, from cell corners and centres
+// (where several cells are equally near) and from inside blocked ground.
+TEST_F(WalkGridTest, TheNearestFreeCellIsTheFirstOfTheNearestInRowOrder) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-5.0f, 5.0f), size(0.3f, 3.0f);
+    for (int i = 0; i < 25; ++i) Place("Block", {across(random), 0.0f, across(random)}, {size(random), 1.0f, size(random)});
+    Loop.RunFrames(1);
+    Heapfield::WalkGrid grid({-5.0f, -5.0f}, {5.0f, 5.0f}, 0.5f);
+    grid.Build(Physics, 0.4f, nullptr);
+    const auto lookAtEveryCell = [&grid](const glm::vec3& position) {
+        std::optional<glm::ivec2> best;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const glm::vec3 offset = grid.CentreOf({x, y}) - position;
+                const float distance = offset.x * offset.x + offset.z * offset.z;
+                if (grid.IsFree({x, y}) && distance < bestDistance) {
+                    bestDistance = distance;
+                    best = glm::ivec2(x, y);
+                }
+            }
+        }
+        return best;
+    };
+    std::vector<glm::vec3> positions;
+    for (float z = -5.0f; z <= 5.0f; z += 0.25f) {
+        for (float x = -5.0f; x <= 5.0f; x += 0.25f) positions.push_back({x, 0.0f, z});
+    }
+    std::uniform_real_distribution<float> far(-40.0f, 40.0f);
+    for (int i = 0; i < 200; ++i) positions.push_back({far(random), 0.0f, far(random)});
+    int blockedStarts = 0, differing = 0;
+    for (const glm::vec3& position : positions) {
+        const auto cell = grid.CellOf(position);
+        blockedStarts += cell && !grid.IsFree(*cell) ? 1 : 0;
+        differing += grid.NearestFree(position) != lookAtEveryCell(position) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(blockedStarts, 100) << "many starts on blocked ground";
 }
 
 // Forty triggers heaped on a post do not hide it.
