@@ -243,4 +243,34 @@ std::vector<glm::vec3> WalkGrid::FindPath(const glm::vec3& from, const glm::vec3
     return path;
 }
 
+WalkGrid::Reach WalkGrid::ReachFrom(const glm::vec3& from) const {
+    std::vector<std::uint8_t> reached(_blocked.size(), 0);
+    const auto start = NearestFree(from);
+    if (!start) return Reach(*this, std::move(reached));
+    std::vector<glm::ivec2> open{*start};
+    reached[Index(*start)] = 1;
+    while (!open.empty()) {
+        const glm::ivec2 at = open.back();
+        open.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::ivec2 next = at + glm::ivec2(dx, dy);
+                if ((dx == 0 && dy == 0) || !IsFree(next) || reached[Index(next)] != 0) continue;
+                const bool cutsCorner = dx != 0 && dy != 0 &&
+                                        (!IsFree(at + glm::ivec2(dx, 0)) || !IsFree(at + glm::ivec2(0, dy)));
+                if (cutsCorner) continue;
+                reached[Index(next)] = 1;
+                open.push_back(next);
+            }
+        }
+    }
+    return Reach(*this, std::move(reached));
+}
+
+std::optional<glm::vec3> WalkGrid::Reach::End(const glm::vec3& to) const {
+    const auto goal = _grid->NearestFree(to);
+    if (!goal || _reached[_grid->Index(*goal)] == 0) return std::nullopt;
+    return _grid->CentreOf(*goal);
+}
+
 }  // namespace Heapfield

@@ -44,6 +44,23 @@ public:
     // path exists; `to` is replaced by its nearest free cell.
     std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& to) const;
 
+    // The cells a walk from `from` reaches, the way FindPath walks: for many
+    // questions from one start, where FindPath would search again each time.
+    class Reach {
+    public:
+        // Where FindPath(from, to) would end, or nullopt where it finds no way.
+        std::optional<glm::vec3> End(const glm::vec3& to) const;
+
+    private:
+        friend class WalkGrid;
+        Reach(const WalkGrid& grid, std::vector<std::uint8_t> reached)
+            : _grid(&grid), _reached(std::move(reached)) {}
+        const WalkGrid* _grid;
+        std::vector<std::uint8_t> _reached;
+    };
+    // Valid while this grid lives and is not built again.
+    Reach ReachFrom(const glm::vec3& from) const;
+
 private:
     std::size_t Index(glm::ivec2 cell) const {
         return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(_size.x) + static_cast<std::size_t>(cell.x);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,13 +11,14 @@
 
 namespace Heapfield {
 
-const WalkGrid& WalkGridCache::Grid(Engine::PhysicsWorld& physics, glm::vec2 min, glm::vec2 max, float cellSize,
-                                    float walkerRadius, const Engine::SceneObject* walker) {
+const WalkGrid& WalkGridCache::Grid(Engine::PhysicsWorld& physics, glm::vec2 min, glm::vec2 max,
+                                    float cellSize, float walkerRadius, const Engine::SceneObject* walker) {
     const bool sameAsk = _grid && min == _min && max == _max && cellSize == _cellSize &&
                          walkerRadius == _walkerRadius && walker == _walker;
     if (sameAsk) {
         Solids(physics, *_grid, walkerRadius, walker, _scratch);
-        if (_scratch == _solids) return *_grid;
+        if (_scratch == _solids)
+            return *_grid;
     }
     _grid.emplace(min, max, cellSize);
     _grid->Build(physics, walkerRadius, walker);
@@ -44,14 +44,15 @@ void WalkGridCache::Solids(Engine::PhysicsWorld& physics, const WalkGrid& grid, 
     for (std::size_t i = 0; i < count; ++i) {
         const Engine::Collider& collider = *_found[i];
         const Engine::SceneObject& object = collider.Object();
-        if (collider.IsTrigger() || &object == walker) continue;
+        if (collider.IsTrigger() || &object == walker)
+            continue;
         const Engine::ColliderDesc& desc = collider.Desc();
         const glm::vec3 centre = object.TransformPoint(desc.Center);
         const glm::quat turn = object.Rotation();
         const glm::vec3 scale = object.LossyScale();
-        out.push_back({static_cast<float>(desc.Shape), desc.Center.x, desc.Center.y, desc.Center.z, desc.Size.x,
-                       desc.Size.y, desc.Size.z, desc.Radius, desc.Height, centre.x, centre.y, centre.z, turn.w,
-                       turn.x, turn.y, turn.z, scale.x, scale.y, scale.z});
+        out.push_back({static_cast<float>(desc.Shape), desc.Center.x, desc.Center.y, desc.Center.z,
+                       desc.Size.x, desc.Size.y, desc.Size.z, desc.Radius, desc.Height, centre.x, centre.y,
+                       centre.z, turn.w, turn.x, turn.y, turn.z, scale.x, scale.y, scale.z});
     }
     // The broad phase's order changes as other colliders move.
     std::sort(out.begin(), out.end());

@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "app/WalkGrid.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/WalkGridCache.h"
@@ -43,7 +42,8 @@ public:
         const glm::ivec2 cells(glm::round((grid.Max() - grid.Min()) / grid.CellSize()));
         int differing = 0;
         for (int y = 0; y < cells.y; ++y) {
-            for (int x = 0; x < cells.x; ++x) differing += grid.IsFree({x, y}) != fresh.IsFree({x, y}) ? 1 : 0;
+            for (int x = 0; x < cells.x; ++x)
+                differing += grid.IsFree({x, y}) != fresh.IsFree({x, y}) ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << what;
     }
@@ -63,17 +63,46 @@ TEST_F(WalkGridCacheTest, SamplesAgainExactlyWhenTheSolidsOrTheQuestionChange) {
     };
     const Case cases[] = {
         {"nothing", [](WalkGridCacheTest&) {}, false},
-        {"a trigger moves", [](WalkGridCacheTest& t) { t.Pad.SetPosition({2.0f, 0.0f, -1.0f}); }, false},
-        {"a trigger comes", [](WalkGridCacheTest& t) { t.Add("Coin", {1.0f, 0.0f, 1.0f}, Sphere(0.3f, true)); }, false},
-        {"the walker walks", [](WalkGridCacheTest& t) { t.Walker.SetPosition({-1.0f, 0.0f, 1.5f}); }, false},
-        {"a solid comes far off", [](WalkGridCacheTest& t) { t.Add("Elsewhere", {40.0f, 0.0f, 40.0f}, Box({1.0f, 1.0f, 1.0f}, false)); }, false},
+        {"a trigger moves",
+         [](WalkGridCacheTest& t) {
+             t.Pad.SetPosition({2.0f, 0.0f, -1.0f});
+         },
+         false},
+        {"a trigger comes",
+         [](WalkGridCacheTest& t) {
+             t.Add("Coin", {1.0f, 0.0f, 1.0f}, Sphere(0.3f, true));
+         },
+         false},
+        {"the walker walks",
+         [](WalkGridCacheTest& t) {
+             t.Walker.SetPosition({-1.0f, 0.0f, 1.5f});
+         },
+         false},
+        {"a solid comes far off",
+         [](WalkGridCacheTest& t) {
+             t.Add("Elsewhere", {40.0f, 0.0f, 40.0f}, Box({1.0f, 1.0f, 1.0f}, false));
+         },
+         false},
         {"the lock goes", [](WalkGridCacheTest& t) { t.Lock.SetActive(false); }, true},
         {"the lock comes back", [](WalkGridCacheTest& t) { t.Lock.SetActive(true); }, true},
-        {"a stall comes", [](WalkGridCacheTest& t) { t.Add("Stall", {3.0f, 0.0f, 0.0f}, Box({1.5f, 1.0f, 1.0f}, false)); }, true},
-        {"the fence moves", [](WalkGridCacheTest& t) { t.Fence.SetPosition({0.0f, 0.0f, 2.0f}); }, true},
+        {"a stall comes",
+         [](WalkGridCacheTest& t) {
+             t.Add("Stall", {3.0f, 0.0f, 0.0f}, Box({1.5f, 1.0f, 1.0f}, false));
+         },
+         true},
+        {"the fence moves",
+         [](WalkGridCacheTest& t) {
+             t.Fence.SetPosition({0.0f, 0.0f, 2.0f});
+         },
+         true},
         {"the fence turns",
-         [](WalkGridCacheTest& t) { t.Fence.SetRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f))); }, true},
-        {"the fence grows", [](WalkGridCacheTest& t) { t.Fence.SetLocalScale({1.5f, 1.0f, 1.0f}); }, true},
+         [](WalkGridCacheTest& t) { t.Fence.SetRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f))); },
+         true},
+        {"the fence grows",
+         [](WalkGridCacheTest& t) {
+             t.Fence.SetLocalScale({1.5f, 1.0f, 1.0f});
+         },
+         true},
         {"the fence is destroyed", [](WalkGridCacheTest& t) { t.Fence.Destroy(); }, true},
     };
     Ask();

@@ -150,6 +150,52 @@ TEST_F(WalkGridTest, TheNearestFreeCellIsTheFirstOfTheNearestInRowOrder) {
     EXPECT_GT(blockedStarts, 100) << "many starts on blocked ground";
 }
 
+// One search from a start answers for every goal what a path to it would:
+// where it ends, or that there is none (a walled-in pen beside the blocks).
+TEST_F(WalkGridTest, AReachEndsWherePathsEnd) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> left(-5.0f, 0.0f), across(-5.0f, 5.0f), size(0.3f, 2.5f);
+    for (int i = 0; i < 12; ++i) {
+        Place("Block", {left(random), 0.0f, across(random)}, {size(random), 1.0f, size(random)});
+    }
+    for (const float z : {0.5f, 4.5f}) Place("Pen", {2.75f, 0.0f, z}, {4.0f, 1.0f, 0.3f});
+    for (const float x : {0.9f, 4.6f}) Place("Pen", {x, 0.0f, 2.5f}, {0.3f, 1.0f, 4.3f});
+    Loop.RunFrames(1);
+    Heapfield::WalkGrid grid({-5.0f, -5.0f}, {5.0f, 5.0f}, 0.5f);
+    grid.Build(Physics, 0.4f, nullptr);
+    ASSERT_TRUE(grid.IsFree(*grid.CellOf({2.75f, 0.0f, 2.5f}))) << "room in the pen";
+    int unreachable = 0, differing = 0;
+    for (const glm::vec3 from :
+         {glm::vec3(-4.0f, 0.0f, -4.0f), glm::vec3(2.75f, 0.0f, 2.5f), glm::vec3(0.2f, 0.0f, 0.3f)}) {
+        const Heapfield::WalkGrid::Reach reach = grid.ReachFrom(from);
+        for (int i = 0; i < 300; ++i) {
+            const glm::vec3 to(across(random), 0.0f, across(random));
+            const auto path = grid.FindPath(from, to);
+            const auto end = reach.End(to);
+            unreachable += path.empty() ? 1 : 0;
+            differing += path.empty() != !end.has_value() || (end && *end != path.back()) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(unreachable, 200) << "the pen and the ground round it lie apart";
+}
+
+// Posts on the diagonal of a coarse grid block only their own cells: the
+// two halves touch corner to corner, which no walk squeezes through.
+TEST_F(WalkGridTest, AReachCutsNoCorner) {
+    for (int k = 0; k < 8; ++k) {
+        const float at = 0.6f + 1.2f * static_cast<float>(k);
+        Place("Post", {at, 0.0f, at}, {0.02f, 1.0f, 0.02f});
+    }
+    Loop.RunFrames(1);
+    Heapfield::WalkGrid grid({0.0f, 0.0f}, {9.6f, 9.6f}, 1.2f);
+    grid.Build(Physics, 0.4f, nullptr);
+    const glm::vec3 below(6.6f, 0.0f, 1.8f), above(1.8f, 0.0f, 6.6f), alsoBelow(9.0f, 0.0f, 0.6f);
+    EXPECT_TRUE(grid.FindPath(below, above).empty());
+    EXPECT_FALSE(grid.ReachFrom(below).End(above).has_value());
+    EXPECT_EQ(grid.ReachFrom(below).End(alsoBelow), grid.CentreOf(*grid.CellOf(alsoBelow)));
+}
+
 // Forty triggers heaped on a post do not hide it.
 TEST_F(WalkGridTest, ACellCrowdedWithTriggersStillSeesTheSolidUnderThem) {
     Place("Post", {0.0f, 0.0f, 0.0f}, {0.2f, 1.0f, 0.2f});
