@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/CheckedContent.h"
 #include "app/ContentCheckRecord.h"
@@ -107,7 +110,8 @@ BENCHMARK(BM_HashContentFolder)->Unit(benchmark::kMillisecond);
 // digest, the record, the reading.
 void BM_LoadRememberedCatalog(benchmark::State& state) {
     Components components;
-    const auto data = std::filesystem::temp_directory_path() / "heapfield-remembered-check-bench";
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("heapfield-bench-remembered-check-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Heapfield::ReadRememberedContent(ContentRoot, components.Registry, data, "bench", components.Log);
