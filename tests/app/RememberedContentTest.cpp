@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/CheckedContent.h"
+#include "app/GameSession.h"
 #include "app/ContentCheckRecord.h"
 #include "app/ContentFolderHash.h"
 #include "content/ContentFolderSupport.h"
@@ -182,6 +183,40 @@ TEST_F(RememberedContentTest, AFolderWithAPipeInItIsCheckedInFullEveryTime) {
     EXPECT_FALSE(Read().Remembered);
     EXPECT_FALSE(fs::exists(RecordFile())) << "nothing to vouch for";
     EXPECT_FALSE(Read().Remembered);
+}
+
+// The game's own start: the first session checks in full and leaves the
+// record in its data folder, the next starts from it with the same content;
+// a session that only checks content (--check-content) checks in full.
+TEST_F(RememberedContentTest, AGameSessionRemembersItsCheckInItsDataFolder) {
+    Heapfield::LaunchOptions options;
+    options.Headless = true;
+    options.DataDir = Data;
+    options.ContentDir = Scratch.Root();
+    const auto start = [&](Engine::CaptureLog& log) {
+        Heapfield::GameSession session(options, Engine::AppInfo{"0.3.2"}, log);
+        session.StartGame(options.ContentDir, "0.3.2");
+        session.Loop().RunFrames(2);
+        EXPECT_NE(session.Game(), nullptr);
+        session.Loop().Quit();
+    };
+    Engine::CaptureLog first, second;
+    start(first);
+    EXPECT_EQ(first.Count(Engine::LogLevel::Debug, "content checked in full"), 1);
+    EXPECT_TRUE(fs::exists(RecordFile()));
+    start(second);
+    EXPECT_EQ(second.Count(Engine::LogLevel::Debug, NotCheckedAgain), 1);
+    EXPECT_EQ(second.Count(Engine::LogLevel::Debug, "content checked in full"), 0);
+
+    Heapfield::LaunchOptions checkOnly = options;
+    checkOnly.CheckContent = Scratch.Root();
+    ChangeLevelOne(ReceiverInsideTheFence);
+    Heapfield::ContentCheckRecord forged = *Record();
+    forged.ContentHash = *Heapfield::HashContentFolder(Scratch.Root());
+    ASSERT_FALSE(Engine::WriteFileAtomically(RecordFile(), *Heapfield::ContentCheckRecordText(forged)));
+    Heapfield::GameSession checker(checkOnly, Engine::AppInfo{"0.3.2"}, Log);
+    EXPECT_THROW(checker.ReadContent(Scratch.Root()), Heapfield::ContentRefused)
+        << "a record that vouches for the faulty files is not even read";
 }
 
 }  // namespace
