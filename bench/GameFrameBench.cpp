@@ -72,8 +72,8 @@ fs::path ContentWithMoreObjects(int times) {
                         auto& at = record["LocalPosition"];
                         at[0] = std::clamp(at[0].get<float>() + 1.5f * std::cos(angle), -6.5f, 6.5f);
                         at[2] = std::clamp(at[2].get<float>() + 1.5f * std::sin(angle), -6.5f, 6.5f);
-                        record["InstanceID"] =
-                            record["InstanceID"].get<std::uint64_t>() + static_cast<std::uint64_t>(copy) * 1000000000000ull;
+                        const auto id = record["InstanceID"].get<std::uint64_t>();
+                        record["InstanceID"] = id + static_cast<std::uint64_t>(copy) * 1000000000000ull;
                         zone[list].push_back(std::move(record));
                     }
                 }
@@ -152,20 +152,25 @@ void BM_GameFrame(benchmark::State& state) {
     const int times = static_cast<int>(state.range(1));
     const fs::path content = times == 1 ? ShippedContent : ContentWithMoreObjects(times);
     PlayedLevel played(content, level, "frame");
-    for (int frame = 0; frame < 600 && played.InPlay() == nullptr; ++frame) played.Session.Loop().RunFrames(1);
+    for (int frame = 0; frame < 600 && played.InPlay() == nullptr; ++frame) {
+        played.Session.Loop().RunFrames(1);
+    }
     const Tidewren::LevelEntity* built = played.InPlay();
     if (built == nullptr || played.Session.Game()->LevelIndex() != level - 1) {
         state.SkipWithError("the level was not built");
         return;
     }
     std::size_t objects = 0;
-    for (const Tidewren::ZoneEntity* zone : built->Zones()) objects += zone->Heaps().size() + zone->Plants().size();
+    for (const Tidewren::ZoneEntity* zone : built->Zones()) {
+        objects += zone->Heaps().size() + zone->Plants().size();
+    }
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         played.Session.Loop().RunFrames(1);
-        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const auto took = std::chrono::steady_clock::now() - start;
+        frames.push_back(std::chrono::duration<double, std::micro>(took).count());
     }
     state.counters["median_us"] = Percentile(frames, 0.5);
     state.counters["p99_us"] = Percentile(frames, 0.99);

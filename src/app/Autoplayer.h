@@ -62,7 +62,7 @@ public:
 
 private:
     glm::vec2 Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player);
-    void RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
+    void PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
     // How far the player walks in this frame with the stick pushed.
     float FrameStep(const Tidewren::LevelEntity& level) const;
     // Compares the purse with the last frame's: whether it changed in a way

@@ -55,7 +55,8 @@ Footprint FootprintOf(const Engine::Collider& collider) {
         footprint.Extent = glm::vec2(footprint.Radius);
         return footprint;
     }
-    footprint.Half = glm::max(glm::vec2(desc.Size.x * scale.x, desc.Size.z * scale.z) * 0.5f, glm::vec2(MinExtent));
+    const glm::vec2 size(desc.Size.x * scale.x, desc.Size.z * scale.z);
+    footprint.Half = glm::max(size * 0.5f, glm::vec2(MinExtent));
     const glm::vec3 x = object.Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
     const float length = std::sqrt(x.x * x.x + x.z * x.z);
     if (length > 1e-3f) {
@@ -80,15 +81,17 @@ Verdict Judge(const Footprint& footprint, glm::vec2 point, float reach) {
         return Verdict::Ask;
     }
     if (footprint.Axis == glm::vec2(0.0f)) {
-        return glm::length(offset) > glm::length(footprint.Half) + reach + ShortcutMargin ? Verdict::Free : Verdict::Ask;
+        const bool clear = glm::length(offset) > glm::length(footprint.Half) + reach + ShortcutMargin;
+        return clear ? Verdict::Free : Verdict::Ask;
     }
-    const glm::vec2 local = glm::abs(glm::vec2(glm::dot(offset, footprint.Axis),
-                                               glm::dot(offset, glm::vec2(-footprint.Axis.y, footprint.Axis.x))));
-    if (glm::length(glm::max(local - footprint.Half, glm::vec2(0.0f))) > reach + ShortcutMargin) return Verdict::Free;
+    const glm::vec2 across(-footprint.Axis.y, footprint.Axis.x);
+    const glm::vec2 local = glm::abs(glm::vec2(glm::dot(offset, footprint.Axis), glm::dot(offset, across)));
+    const auto outside = [&local](glm::vec2 half) {
+        return glm::length(glm::max(local - half, glm::vec2(0.0f)));
+    };
+    if (outside(footprint.Half) > reach + ShortcutMargin) return Verdict::Free;
     const glm::vec2 inner = footprint.Half - glm::vec2(ShortcutMargin);
-    if (inner.x > 0.0f && inner.y > 0.0f && glm::length(glm::max(local - inner, glm::vec2(0.0f))) < reach - ShortcutMargin) {
-        return Verdict::Blocked;
-    }
+    if (inner.x > 0.0f && inner.y > 0.0f && outside(inner) < reach - ShortcutMargin) return Verdict::Blocked;
     return Verdict::Ask;
 }
 
@@ -106,8 +109,8 @@ void WalkGrid::Build(Engine::PhysicsWorld& physics, float walkerRadius, const En
     // triggers could hide the solid beneath them.
     std::vector<Engine::Collider*> found(std::max<std::size_t>(physics.ColliderCount(), 1));
     const glm::vec2 middle = 0.5f * (Min() + Max());
-    const std::size_t near =
-        physics.OverlapSphere(glm::vec3(middle.x, 0.0f, middle.y), 0.5f * glm::length(Max() - Min()) + reach + 1.0f, found);
+    const float round = 0.5f * glm::length(Max() - Min()) + reach + 1.0f;
+    const std::size_t near = physics.OverlapSphere(glm::vec3(middle.x, 0.0f, middle.y), round, found);
     std::vector<Footprint> solids;
     for (std::size_t i = 0; i < near; ++i) {
         if (!found[i]->IsTrigger() && &found[i]->Object() != walker) solids.push_back(FootprintOf(*found[i]));
@@ -116,10 +119,10 @@ void WalkGrid::Build(Engine::PhysicsWorld& physics, float walkerRadius, const En
     std::vector<Verdict> verdicts(_blocked.size(), Verdict::Free);
     for (const Footprint& solid : solids) {
         const glm::vec2 extent = solid.Extent + glm::vec2(reach + ShortcutMargin);
-        const glm::ivec2 low = glm::max(glm::ivec2(glm::floor((solid.Centre - extent - _min) / _cell)), glm::ivec2(0));
-        const glm::ivec2 high = glm::min(glm::ivec2(glm::floor((solid.Centre + extent - _min) / _cell)), _size - 1);
-        for (int y = low.y; y <= high.y; ++y) {
-            for (int x = low.x; x <= high.x; ++x) {
+        const glm::ivec2 low(glm::floor((solid.Centre - extent - _min) / _cell));
+        const glm::ivec2 high(glm::floor((solid.Centre + extent - _min) / _cell));
+        for (int y = std::max(low.y, 0); y <= std::min(high.y, _size.y - 1); ++y) {
+            for (int x = std::max(low.x, 0); x <= std::min(high.x, _size.x - 1); ++x) {
                 Verdict& verdict = verdicts[Index({x, y})];
                 if (verdict == Verdict::Blocked) continue;
                 const glm::vec3 centre = CentreOf({x, y});
@@ -170,8 +173,8 @@ float WalkGrid::SquaredDistance(glm::ivec2 cell, const glm::vec3& position) cons
 std::optional<glm::ivec2> WalkGrid::NearestFree(const glm::vec3& position) const {
     if (!std::isfinite(position.x) || !std::isfinite(position.z)) return std::nullopt;
     const glm::vec2 at((position.x - _min.x) / _cell, (position.z - _min.y) / _cell);
-    const glm::ivec2 origin(static_cast<int>(std::clamp(std::floor(at.x), 0.0f, static_cast<float>(_size.x - 1))),
-                            static_cast<int>(std::clamp(std::floor(at.y), 0.0f, static_cast<float>(_size.y - 1))));
+    const glm::vec2 last(_size - 1);
+    const glm::ivec2 origin(glm::clamp(glm::floor(at), glm::vec2(0.0f), last));
     std::optional<glm::ivec2> best;
     float bestDistance = std::numeric_limits<float>::max();
     std::size_t bestIndex = 0;
@@ -198,10 +201,11 @@ std::optional<glm::ivec2> WalkGrid::NearestFree(const glm::vec3& position) const
         }
         // The nearest any cell beyond this ring can lie, side by side.
         float beyond = std::numeric_limits<float>::max();
-        if (origin.x + r + 1 < _size.x) beyond = std::min(beyond, CentreOf({origin.x + r + 1, 0}).x - position.x);
-        if (origin.x - r - 1 >= 0) beyond = std::min(beyond, position.x - CentreOf({origin.x - r - 1, 0}).x);
-        if (origin.y + r + 1 < _size.y) beyond = std::min(beyond, CentreOf({0, origin.y + r + 1}).z - position.z);
-        if (origin.y - r - 1 >= 0) beyond = std::min(beyond, position.z - CentreOf({0, origin.y - r - 1}).z);
+        const glm::ivec2 after = origin + r + 1, before = origin - r - 1;
+        if (after.x < _size.x) beyond = std::min(beyond, CentreOf({after.x, 0}).x - position.x);
+        if (before.x >= 0) beyond = std::min(beyond, position.x - CentreOf({before.x, 0}).x);
+        if (after.y < _size.y) beyond = std::min(beyond, CentreOf({0, after.y}).z - position.z);
+        if (before.y >= 0) beyond = std::min(beyond, position.z - CentreOf({0, before.y}).z);
         if (beyond == std::numeric_limits<float>::max()) break;  // the rings cover the grid
         // A millimetre over the rounding of the distances compared.
         if (best && beyond > 0.0f && beyond > std::sqrt(bestDistance) + 1e-3f) break;

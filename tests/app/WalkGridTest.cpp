@@ -58,8 +58,8 @@ TEST_F(WalkGridTest, NoWayWhenTheGoalIsWalledInAndAGoalInsideASolidMovesToItsEdg
 
 // Whether a query at the cell's centre, as the grid is meant to sample,
 // finds a solid other than the walker's.
-bool QueryBlocks(Engine::PhysicsWorld& physics, const Heapfield::WalkGrid& grid, glm::ivec2 cell, float walkerRadius,
-                 const Engine::SceneObject* walker) {
+bool QueryBlocks(Engine::PhysicsWorld& physics, const Heapfield::WalkGrid& grid, glm::ivec2 cell,
+                 float walkerRadius, const Engine::SceneObject* walker) {
     std::vector<Engine::Collider*> found(physics.ColliderCount() + 1);
     const std::size_t count = physics.OverlapSphere(grid.CentreOf(cell), walkerRadius + 0.1f, found);
     for (std::size_t i = 0; i < count; ++i) {
@@ -79,13 +79,15 @@ TEST_F(WalkGridTest, EveryCellAgreesWithAQueryAtItsCentre) {
     parent.SetLocalScale({1.3f, 1.0f, -0.7f});
     parent.SetRotation(glm::angleAxis(0.4f, glm::vec3(0.0f, 1.0f, 0.0f)));
     for (int i = 0; i < 60; ++i) {
-        Engine::SceneObject& object = World.CreateObject("Solid" + std::to_string(i), i % 4 == 0 ? &parent : nullptr);
+        Engine::SceneObject& object =
+            World.CreateObject("Solid" + std::to_string(i), i % 4 == 0 ? &parent : nullptr);
         object.SetLocalPosition({across(random), 0.0f, across(random)});
         const glm::vec3 axis = i % 7 == 0 ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
         object.SetLocalRotation(glm::angleAxis(i % 7 == 0 ? 1.5707964f : turn(random), axis));
         if (i % 5 == 0) object.SetLocalScale({-1.0f, 1.0f, 0.5f});
-        Engine::ColliderDesc desc = i % 3 == 0 ? Sphere(0.5f * size(random), i % 6 == 0)
-                                               : Box({size(random), 1.0f, i % 8 == 0 ? 0.03f : size(random)}, false);
+        const float depth = i % 8 == 0 ? 0.03f : size(random);
+        Engine::ColliderDesc desc =
+            i % 3 == 0 ? Sphere(0.5f * size(random), i % 6 == 0) : Box({size(random), 1.0f, depth}, false);
         if (i % 9 == 0) desc.Shape = Engine::ColliderShape::Capsule;
         desc.Center = {0.3f, 0.0f, -0.2f};
         object.AddComponent<Engine::Collider>(Physics, desc);
@@ -115,7 +117,9 @@ TEST_F(WalkGridTest, EveryCellAgreesWithAQueryAtItsCentre) {
 TEST_F(WalkGridTest, TheNearestFreeCellIsTheFirstOfTheNearestInRowOrder) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> across(-5.0f, 5.0f), size(0.3f, 3.0f);
-    for (int i = 0; i < 25; ++i) Place("Block", {across(random), 0.0f, across(random)}, {size(random), 1.0f, size(random)});
+    for (int i = 0; i < 25; ++i) {
+        Place("Block", {across(random), 0.0f, across(random)}, {size(random), 1.0f, size(random)});
+    }
     Loop.RunFrames(1);
     Heapfield::WalkGrid grid({-5.0f, -5.0f}, {5.0f, 5.0f}, 0.5f);
     grid.Build(Physics, 0.4f, nullptr);
