@@ -132,7 +132,7 @@ void Autoplayer::AnswerChest(Engine::InputRoutes& routes, const Tidewren::ChestP
     routes.ClickButton(_session.Ui(), RefuseChestButton);
 }
 
-void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal) {
+void Autoplayer::PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal) {
     glm::vec2 min(std::min(player.x, goal.Where.x), std::min(player.z, goal.Where.z));
     glm::vec2 max(std::max(player.x, goal.Where.x), std::max(player.z, goal.Where.z));
     for (const Tidewren::ZoneEntity* zone : level.Zones()) {
@@ -140,9 +140,11 @@ void Autoplayer::RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3
         min = glm::min(min, glm::vec2(at.x, at.z) - glm::vec2(10.0f));
         max = glm::max(max, glm::vec2(at.x, at.z) + glm::vec2(10.0f));
     }
-    _grid = std::make_unique<WalkGrid>(min - glm::vec2(4.0f), max + glm::vec2(4.0f), CellSize);
-    _grid->Build(_session.Physics(), WalkerRadius, level.PlayerTransform().Value().Get());
-    _path = _grid->FindPath(player, goal.Where);
+    const Engine::SceneObject* walker = level.PlayerTransform().Value().Get();
+    min -= glm::vec2(4.0f);
+    max += glm::vec2(4.0f);
+    const WalkGrid& grid = _grids.Grid(_session.Physics(), min, max, CellSize, WalkerRadius, walker);
+    _path = grid.FindPath(player, goal.Where);
     _waypoint = 0;
     _bestDistance = std::numeric_limits<float>::max();
     if (_path.empty()) _log.Warning("autoplay: no way found to " + goal.What);
@@ -159,7 +161,7 @@ glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const AutoplayG
                             std::to_string(std::lround(goal.Where.z * 10.0f)) + "@" + std::to_string(_openZones);
     if (key != _goalKey) {
         _goalKey = key;
-        RebuildGrid(level, player, goal);
+        PlanPath(level, player, goal);
     }
     if (_path.empty()) return glm::vec2(0.0f);
     const glm::vec3 last = _path.back();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/AutoplayGoals.h"
-#include "app/WalkGrid.h"
+#include "app/WalkGridCache.h"
 #include "engine/core/ILog.h"
 #include "engine/time/Ticks.h"
 
@@ -33,7 +32,8 @@ class GameSession;
 // them (swamp heaps and plants, build, stock and feed the farms, pick up the
 // crystals, sell them, pay the zones, take the ship), then presses the
 // next-level button, level after level. It goes round solid colliders on a
-// coarse walk grid, rebuilt whenever its goal or the open zones change.
+// coarse walk grid, planned anew whenever its goal or the open zones change
+// (the grid itself is sampled again only when the solid colliders change).
 //
 // A watchdog fails the run when nothing moves forward for StallSeconds of
 // game time: no step nearer the goal, no coin paid or earned, nothing handed
@@ -62,7 +62,7 @@ public:
 
 private:
     glm::vec2 Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player);
-    void RebuildGrid(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
+    void PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
     // How far the player walks in this frame with the stick pushed.
     float FrameStep(const Tidewren::LevelEntity& level) const;
     // Compares the purse with the last frame's: whether it changed in a way
@@ -82,7 +82,7 @@ private:
     const Tidewren::LevelEntity* _level = nullptr;
     std::string _goalKey;
     std::size_t _openZones = 0;
-    std::unique_ptr<WalkGrid> _grid;
+    WalkGridCache _grids;
     std::vector<glm::vec3> _path;
     std::size_t _waypoint = 0;
     float _bestDistance = 0.0f;

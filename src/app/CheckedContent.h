@@ -9,6 +9,7 @@
 
 namespace Engine {
 class ComponentRegistry;
+class ILog;
 }  // namespace Engine
 
 namespace Heapfield {
@@ -30,6 +31,9 @@ struct CheckedContent {
     // What the content gets away with but should not, one line each
     // ("warning: levels/level1.json: ...").
     std::vector<std::string> Warnings;
+    // Whether the checks were left out for a clean result remembered for
+    // these very files (ReadRememberedContent).
+    bool Remembered = false;
 };
 
 // Reads catalog.json and the level files it names once, and checks what was
@@ -39,5 +43,20 @@ struct CheckedContent {
 // those two steps that found any.
 CheckedContent ReadCheckedContent(const std::filesystem::path& contentFolder,
                                   const Engine::ComponentRegistry& registry);
+
+// As ReadCheckedContent, remembering a clean result in `dataFolder`
+// (ContentCheckFileName). A content folder whose files are byte for byte
+// those of the last clean check, made by this `version` of the game with
+// these components, is read but not checked again, and its warnings are the
+// ones that check found. Anything else is checked in full: no data folder
+// (empty), a changed, added or removed file, another version or components,
+// a record that is missing, damaged or unreadable, content that reads with
+// faults. A clean full check then replaces the record (atomically; a write
+// that fails is logged and the game goes on); faulty content is never
+// recorded. Which way it went is logged at debug level.
+CheckedContent ReadRememberedContent(const std::filesystem::path& contentFolder,
+                                     const Engine::ComponentRegistry& registry,
+                                     const std::filesystem::path& dataFolder, const std::string& version,
+                                     Engine::ILog& log);
 
 }  // namespace Heapfield

@@ -63,7 +63,8 @@ CheckedContent GameSession::ReadContent(const std::filesystem::path& contentFold
 }
 
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
-    CheckedContent checked = ReadContent(contentFolder);
+    Engine::ILog& log = _loop.GetScheduler().Log();
+    CheckedContent checked = ReadRememberedContent(contentFolder, _components, _dataFolder, appVersion, log);
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
     _content = std::move(checked.Content);
     _uiRoot = &Engine::CreateUiRoot(*_scene);

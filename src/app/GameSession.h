@@ -67,7 +67,8 @@ public:
     // components (ReadCheckedContent); throws ContentRefused.
     CheckedContent ReadContent(const std::filesystem::path& contentFolder) const;
 
-    // Reads and checks the content of `contentFolder` once, logs its
+    // Reads and checks the content of `contentFolder` once (a clean check is
+    // remembered in the data folder: ReadRememberedContent), logs its
     // warnings, builds the UI and starts the game on the scene's entry point
     // with what was read; throws ContentRefused before any of that. A
     // session that only checks content never calls it. Input and Ui() need it.

@@ -1,6 +1,8 @@
 #include "app/WalkabilityCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -28,10 +30,35 @@ constexpr float CrystalReach = 0.5f;
 constexpr float CellSize = 0.5f;
 constexpr float WalkerRadius = 0.4f;
 
+// The templates a check has read, each parsed once for every level walked.
+class TemplateShelf {
+public:
+    TemplateShelf(const std::filesystem::path& folder, const Engine::ComponentRegistry& registry)
+        : _folder(folder), _registry(registry) {}
+
+    // Null when the file is missing.
+    const Engine::ObjectTemplate* Get(const std::string& reference) {
+        auto found = _templates.find(reference);
+        if (found == _templates.end()) {
+            std::optional<Engine::ObjectTemplate> read;
+            if (const auto text = Engine::ReadWholeFile(_folder / reference)) {
+                read = Engine::ParseObjectTemplate(*text, reference, _registry);
+            }
+            found = _templates.emplace(reference, std::move(read)).first;
+        }
+        return found->second ? &*found->second : nullptr;
+    }
+
+private:
+    std::filesystem::path _folder;
+    const Engine::ComponentRegistry& _registry;
+    std::map<std::string, std::optional<Engine::ObjectTemplate>, std::less<>> _templates;
+};
+
 class LevelWalk {
 public:
-    LevelWalk(const std::filesystem::path& folder, const Engine::ComponentRegistry& registry)
-        : _folder(folder), _registry(registry), _instantiator(_scene, registry, &_physics) {}
+    LevelWalk(TemplateShelf& templates, const Engine::ComponentRegistry& registry)
+        : _templates(templates), _instantiator(_scene, registry, &_physics) {}
 
     Engine::SceneObject* Place(const std::string& reference, const glm::vec3& position, bool atPosition) {
         Engine::SceneObject* object = Place(reference, nullptr);
@@ -39,9 +66,8 @@ public:
         return object;
     }
     Engine::SceneObject* Place(const std::string& reference, Engine::SceneObject* parent) {
-        const auto text = Engine::ReadWholeFile(_folder / reference);
-        if (!text) return nullptr;
-        return &_instantiator.Instantiate(Engine::ParseObjectTemplate(*text, reference, _registry), parent);
+        const Engine::ObjectTemplate* read = _templates.Get(reference);
+        return read ? &_instantiator.Instantiate(*read, parent) : nullptr;
     }
     // Whether some cell the player can reach from `start` lies within
     // Reach of `point`.
@@ -49,20 +75,27 @@ public:
                  float reach = Reach) {
         if (!_grid || _gridMin != min || _gridMax != max) {
             _physics.Step();
+            _reach.reset();
             _grid = std::make_unique<WalkGrid>(min, max, CellSize);
             _grid->Build(_physics, WalkerRadius, nullptr);
             _gridMin = min;
             _gridMax = max;
         }
-        const auto path = _grid->FindPath(start, point);
-        return !path.empty() && glm::length(path.back() - glm::vec3(point.x, 0.0f, point.z)) <= reach;
+        if (!_reach || _reachStart != start) {
+            _reach.emplace(_grid->ReachFrom(start));
+            _reachStart = start;
+        }
+        const auto end = _reach->End(point);
+        return end && glm::length(*end - glm::vec3(point.x, 0.0f, point.z)) <= reach;
     }
     // What was placed or opened since changes the ground.
-    void Changed() { _grid.reset(); }
+    void Changed() {
+        _reach.reset();
+        _grid.reset();
+    }
 
 private:
-    std::filesystem::path _folder;
-    const Engine::ComponentRegistry& _registry;
+    TemplateShelf& _templates;
     Engine::CaptureLog _log;
     Engine::MainLoop _loop{_log};
     Engine::PhysicsWorld _physics{_log};
@@ -70,6 +103,8 @@ private:
     Engine::TemplateInstantiator _instantiator;
     std::unique_ptr<WalkGrid> _grid;
     glm::vec2 _gridMin{0.0f}, _gridMax{0.0f};
+    std::optional<WalkGrid::Reach> _reach;
+    glm::vec3 _reachStart{0.0f};
 };
 
 // The corners and middles of the two strips beside a farm where its
@@ -164,9 +199,10 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
                                           const Tidewren::ContentProvider& content,
                                           const Engine::ComponentRegistry& registry) {
     std::vector<std::string> faults;
+    TemplateShelf templates(contentFolder, registry);
     glm::vec3 start(0.0f);
     {
-        LevelWalk probe(contentFolder, registry);
+        LevelWalk probe(templates, registry);
         if (const Engine::SceneObject* player = probe.Place(content.PlayerData.PlayerPrefabRef.Path, {}, false)) {
             start = player->Position();
         }
@@ -175,7 +211,7 @@ std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFo
         const Tidewren::LevelConfigData& level = content.LevelDataChain[l];
         const Tidewren::LevelGraph graph(level, l);
         const std::string& file = graph.File();
-        LevelWalk walk(contentFolder, registry);
+        LevelWalk walk(templates, registry);
         walk.Place(level.EnvironmentPrefabRef.Path, {}, false);
         glm::vec2 min(start.x, start.z), max(start.x, start.z);
         std::vector<PlacedZone> zones;
