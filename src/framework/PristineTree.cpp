@@ -45,9 +45,11 @@ bool PristineTree::SameShape(const Engine::SceneObject& object, std::size_t& nex
 
 void PristineTree::Apply(Engine::SceneObject& object, std::size_t& next, bool isRoot) const {
     const Node& node = _nodes[next++];
-    object.SetLocalPosition(node.Position);
-    object.SetLocalRotation(node.Rotation);
-    object.SetLocalScale(node.Scale);
+    // Only what changed: the scene normalises every rotation it is given,
+    // which could move an untouched one by a rounding step.
+    if (object.LocalPosition() != node.Position) object.SetLocalPosition(node.Position);
+    if (object.LocalRotation() != node.Rotation) object.SetLocalRotation(node.Rotation);
+    if (object.LocalScale() != node.Scale) object.SetLocalScale(node.Scale);
     if (!isRoot) object.SetActive(node.Active);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Apply(object.Child(i), next, false);
 }

@@ -18,8 +18,9 @@ namespace Tidewren::Tools {
 // is used again instead of being made anew: every object's local pose and
 // own active flag below the root (the root's pose too; its flag is the
 // user's), the alpha of every text and image in it, and its animators back
-// at the start (Animator::Rebind). What else its components hold is theirs
-// to reset. Objects and components are remembered by address: they live as
+// at the start (Animator::Rebind); a rotation that was changed comes back
+// within the rounding of the scene's normalising. What else its components
+// hold is theirs to reset. Objects and components are remembered by address: they live as
 // long as the tree.
 class PristineTree {
 public:
