@@ -84,11 +84,12 @@ struct FrameAllocations {
             WorstFrame = frame;
         }
     }
-    // `<prefix>allocs/frame` (the mean), `<prefix>allocating frames`,
+    // `<prefix>allocs/frame` (the mean), `<prefix>frames`, `<prefix>allocating frames`,
     // `<prefix>worst frame allocs` and the frame it was.
     void Report(benchmark::State& state, const std::string& prefix) const {
         state.counters[prefix + "allocs/frame"] =
             Frames > 0 ? static_cast<double>(Total) / static_cast<double>(Frames) : 0.0;
+        state.counters[prefix + "frames"] = static_cast<double>(Frames);
         state.counters[prefix + "allocating frames"] = static_cast<double>(Allocating);
         state.counters[prefix + "worst frame allocs"] = static_cast<double>(Worst);
         state.counters[prefix + "worst frame"] = static_cast<double>(WorstFrame);
@@ -165,7 +166,7 @@ BENCHMARK(BM_WalkWithAutosaves)->Iterations(1)->Unit(benchmark::kMillisecond);
 // steady play (the level built before the frame and still in process after
 // it) are reported apart from the rest (loading, building, the level-complete
 // screen), and the autoplayer's own steering, which is not the game, apart
-// from both.
+// from both; `allocs/frame` is everything over every frame.
 void BM_AutoplayAllocations(benchmark::State& state) {
     const auto levels = static_cast<std::int32_t>(state.range(0));
     constexpr std::int64_t MaxFrames = 60 * 60 * 20;
@@ -213,6 +214,9 @@ void BM_AutoplayAllocations(benchmark::State& state) {
     }
     steady.Report(state, "play ");
     other.Report(state, "loading ");
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(steady.Total + other.Total + steering) /
+                                                      static_cast<double>(frames)
+                                                : 0.0;
     state.counters["autoplayer allocs/frame"] =
         frames > 0 ? static_cast<double>(steering) / static_cast<double>(frames) : 0.0;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
