@@ -22,9 +22,9 @@ void CrystalView::SetCtx(const Ctx& ctx) {
 bool CrystalView::Start(Engine::SceneObject* parent, const Launch& launch) {
     Engine::SceneObject& object = Object();
     if (_launched) {
-        if (!IsReusable()) return false;
+        // Its local pose is put back first and kept under the new parent.
+        if (!IsReusable() || !_pristine.Restore(object)) return false;
         object.SetParent(parent, false);
-        if (!_pristine.Restore(object)) return false;
         _pickedUp = false;
         object.SetActive(true);
     }
