@@ -86,6 +86,7 @@ void GamePM::CollectSaveData(Tidewren::GameSaveData& record) {
     record.LevelIndex = _ctx.LevelIndex->Value();
     record.LevelCount = _ctx.LevelCount->Value();
     auto& amounts = record.ResourcesAmount.emplace();
+    amounts.reserve(_ctx.ResourcesAmount->Items().size());
     for (const auto& [type, amount] : _ctx.ResourcesAmount->Items()) amounts.emplace_back(type, amount);
 }
 

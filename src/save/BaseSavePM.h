@@ -33,12 +33,17 @@ inline constexpr std::uintmax_t MaxSaveFileBytes = 16 * 1024 * 1024;
 // A record type provides, found by argument-dependent lookup:
 //   nlohmann::ordered_json ToSaveJson(const TSaveData&);
 //   void FromSaveJson(const nlohmann::ordered_json&, TSaveData& into, Engine::ILog&);  // throws for a damaged record
+// and may provide, to write without building the JSON tree first:
+//   void WriteSaveText(const TSaveData&, std::string& out);  // ToSaveJson(record).dump() + "\n", into out
 //
 // Reading, parsing, serialising and writing run as jobs on the serial worker,
 // so saves started close together run one after another and the file always
 // ends holding one whole record; the write replaces the file atomically
 // (Engine::WriteFileAtomically). A save job owns its record and needs no live
 // owner: disposing the store meanwhile only drops the continuation.
+template <class TSaveData>
+concept WritesSaveText = requires(const TSaveData& record, std::string& out) { WriteSaveText(record, out); };
+
 template <class TSaveData>
 class BaseSavePM : public Tools::BaseDisposable {
 public:
@@ -84,8 +89,8 @@ public:
     // reason) when any step of the write failed. A record that cannot be
     // serialised completes the task with the error.
     Engine::Task<bool> SaveDataAsync(std::shared_ptr<const TSaveData> record) {
-        auto job = [path = SaveDataPath(), record = std::move(record)]() -> std::optional<std::string> {
-            return WriteRecord(path, *record);
+        auto job = [writer = Writer(), record = std::move(record)]() -> std::optional<std::string> {
+            return writer->Write(*record);
         };
         const std::optional<std::string> failure = co_await _ctx.Worker->Run(std::move(job));
         co_return !LogFailure(failure);
@@ -104,9 +109,9 @@ public:
     WaitedSave SaveDataAndWait(std::shared_ptr<const TSaveData> record, std::chrono::milliseconds limit) {
         auto written = std::make_shared<std::promise<std::optional<std::string>>>();
         std::future<std::optional<std::string>> outcome = written->get_future();
-        _ctx.Worker->Enqueue([path = SaveDataPath(), record = std::move(record), written] {
+        _ctx.Worker->Enqueue([writer = Writer(), record = std::move(record), written] {
             try {
-                written->set_value(WriteRecord(path, *record));
+                written->set_value(writer->Write(*record));
             } catch (...) {
                 written->set_exception(std::current_exception());
             }
@@ -119,9 +124,33 @@ protected:
     const Ctx& GetCtx() const { return _ctx; }
 
 private:
-    // Runs on the worker: the failure's reason, or none once written.
-    static std::optional<std::string> WriteRecord(const std::filesystem::path& path, const TSaveData& record) {
-        return Engine::WriteFileAtomically(path, ToSaveJson(record).dump() + "\n");
+    // What the writes of this store keep from one to the next, on the worker
+    // only (its jobs run one at a time): the file's text and the names of its
+    // temporaries, so that a save allocates nothing for them once warmed up.
+    // Each job holds it, and needs no live store.
+    class RecordWriter {
+    public:
+        explicit RecordWriter(std::filesystem::path path) : _file(std::move(path)) {}
+        // The failure's reason, or none once written.
+        std::optional<std::string> Write(const TSaveData& record) {
+            if constexpr (WritesSaveText<TSaveData>) {
+                WriteSaveText(record, _text);
+            } else {
+                _text = ToSaveJson(record).dump();
+                _text += '\n';
+            }
+            return _file.Write(_text);
+        }
+
+    private:
+        Engine::AtomicFileWriter _file;
+        std::string _text;
+    };
+
+    // Made at the first save: the key is the derived store's.
+    const std::shared_ptr<RecordWriter>& Writer() {
+        if (!_writer) _writer = std::make_shared<RecordWriter>(SaveDataPath());
+        return _writer;
     }
 
     // True (and logged) when the write failed.
@@ -132,6 +161,7 @@ private:
     }
 
     Ctx _ctx;
+    std::shared_ptr<RecordWriter> _writer;
 };
 
 }  // namespace Tidewren

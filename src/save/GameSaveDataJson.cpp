@@ -1,6 +1,8 @@
 #include "save/GameSaveDataJson.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <limits>
 
 #include "content/ResourceTypeNames.h"
@@ -123,6 +125,117 @@ Json ToSaveJson(const GameSaveData& record) {
         json["Ads"] = nullptr;
     }
     return json;
+}
+
+namespace {
+
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+// A string as dump writes it. Printable ASCII without quotes or backslashes
+// stands as it is; anything else (escapes, UTF-8, bytes that are not UTF-8)
+// is left to the library, which is rare enough to cost what it costs.
+void AppendString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += Json(std::string(text)).dump();
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+}  // namespace
+
+void WriteSaveText(const GameSaveData& record, std::string& out) {
+    out.clear();
+    out += "{\"Version\":";
+    if (record.Version) {
+        AppendString(out, *record.Version);
+    } else {
+        out += "null";
+    }
+    out += ",\"LevelIndex\":";
+    AppendNumber(out, record.LevelIndex);
+    out += ",\"LevelCount\":";
+    AppendNumber(out, record.LevelCount);
+    out += ",\"ResourcesAmount\":";
+    if (record.ResourcesAmount) {
+        // An object: a name given twice keeps its first place and its last amount.
+        const auto& amounts = *record.ResourcesAmount;
+        out += '{';
+        bool first = true;
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            const ResourceType type = amounts[i].first;
+            const auto earlier = [&amounts, i, type] {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (ResourceTypeName(amounts[j].first) == ResourceTypeName(type)) return true;
+                }
+                return false;
+            };
+            if (earlier()) continue;
+            std::int32_t amount = amounts[i].second;
+            for (std::size_t j = i + 1; j < amounts.size(); ++j) {
+                if (ResourceTypeName(amounts[j].first) == ResourceTypeName(type)) amount = amounts[j].second;
+            }
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, ResourceTypeName(type));
+            out += ':';
+            AppendNumber(out, amount);
+        }
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ",\"UnlockedZonesIDs\":";
+    if (record.UnlockedZonesIDs) {
+        out += '[';
+        for (std::size_t i = 0; i < record.UnlockedZonesIDs->size(); ++i) {
+            if (i > 0) out += ',';
+            AppendNumber(out, (*record.UnlockedZonesIDs)[i]);
+        }
+        out += ']';
+    } else {
+        out += "null";
+    }
+    out += ",\"FarmSaveDatas\":";
+    if (record.FarmSaveDatas) {
+        out += '{';
+        bool first = true;
+        for (const auto& [id, farm] : *record.FarmSaveDatas) {
+            if (!first) out += ',';
+            first = false;
+            out += '"';
+            AppendNumber(out, id);
+            out += "\":{\"Built\":";
+            AppendBool(out, farm.Built);
+            out += ",\"CollectedAnimalsAmount\":";
+            AppendNumber(out, farm.CollectedAnimalsAmount);
+            out += '}';
+        }
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ",\"Ads\":";
+    if (record.Ads) {
+        out += "{\"FirstInterstitialMilestoneWasPassed\":";
+        AppendBool(out, record.Ads->FirstInterstitialMilestoneWasPassed);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += "}\n";
 }
 
 void FromSaveJson(const Json& json, GameSaveData& record, Engine::ILog& log) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,13 @@ public:
 // The save file's form of the record: members in declaration order, absent
 // parts as null, resources by member name, farm keys as decimal digits.
 nlohmann::ordered_json ToSaveJson(const GameSaveData& record);
+
+// Replaces `out` with the save file's text of the record, byte for byte
+// ToSaveJson(record).dump() and one line end, written straight into `out`'s
+// storage: a store that keeps `out` from save to save allocates nothing for
+// it once it is large enough. Throws as dump does for a version that is not
+// valid UTF-8.
+void WriteSaveText(const GameSaveData& record, std::string& out);
 
 // Reads a record back. Members the record lacks are ignored and missing ones
 // keep their defaults. A wrong type or range in a known member throws

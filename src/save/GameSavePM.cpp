@@ -1,5 +1,6 @@
 #include "save/GameSavePM.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -66,10 +67,18 @@ Engine::Subscription GameSavePM::AutoSaving() {
 
 void GameSavePM::OnSaveGameTriggerInvoked() { RunAsync(SaveGameDataAsync(), *_ctx.Services->Log); }
 
+// The last record is used again once no write holds it any more, emptied
+// to a fresh one's value. The worker let go of it with a releasing
+// decrement; the fence makes its reads happen before these writes.
 std::shared_ptr<GameSaveData> GameSavePM::CollectRecord() {
-    auto record = std::make_shared<GameSaveData>();
-    _ctx.CollectSaveData->Invoke(record);
-    return record;
+    if (_lastRecord && _lastRecord.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        *_lastRecord = GameSaveData{};
+    } else {
+        _lastRecord = std::make_shared<GameSaveData>();
+    }
+    _ctx.CollectSaveData->Invoke(_lastRecord);
+    return _lastRecord;
 }
 
 Engine::Task<void> GameSavePM::SaveGameDataAsync() { return SaveAsync(Engine::LogLevel::Info); }

@@ -82,6 +82,7 @@ private:
 
     Ctx _ctx;
     SaveMigration _migration;
+    std::shared_ptr<GameSaveData> _lastRecord;
     bool _loaded = false;
     bool _savingDisabled = false;
     bool _quitSaveFailed = false;

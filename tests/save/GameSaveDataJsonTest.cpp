@@ -113,3 +113,50 @@ TEST(GameSaveDataJsonTest, DamagedMembersRejectTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text the store writes straight from the record is the JSON tree's,
+// byte for byte, whatever the record holds, and a version the tree cannot
+// write fails alike.
+TEST(GameSaveDataJsonTest, TheWrittenTextIsTheTreesDumpForEveryKindOfRecord) {
+    using Farms = std::map<std::uint64_t, Tidewren::FarmSaveData>;
+    GameSaveData full;
+    full.Version = "0.3.2";
+    full.LevelIndex = 2147483647;
+    full.LevelCount = 7;
+    full.ResourcesAmount = {{{ResourceType::Coin, -3}, {ResourceType::Block, 0}, {ResourceType::Crystal, 2147483647}}};
+    full.UnlockedZonesIDs = {{110001, 0, 18446744073709551615u}};
+    full.FarmSaveDatas = Farms{{7, {.Built = true, .CollectedAnimalsAmount = 12}}, {110003, {}}};
+    full.Ads = Tidewren::AdsSaveData{.FirstInterstitialMilestoneWasPassed = true};
+    GameSaveData empties;
+    empties.ResourcesAmount.emplace();
+    empties.UnlockedZonesIDs.emplace();
+    empties.FarmSaveDatas.emplace();
+    empties.Ads.emplace();
+    GameSaveData twice;  // one resource given twice: its first place, its last amount
+    twice.ResourcesAmount = {{{ResourceType::Coin, 1}, {ResourceType::Block, 2}, {ResourceType::Coin, 3}}};
+    struct Case {
+        const char* Name;
+        GameSaveData Record;
+    };
+    std::vector<Case> cases{{"empty", GameSaveData{}}, {"full", full}, {"empty parts", empties}, {"twice", twice}};
+    for (const char* version : {"", "with \"quotes\" and \\ and /", "tab\there\nnewline\x01\x1f\x7f",
+                                "h\xc3\xa9" "ap\xe2\x80\x94" "field \xf0\x9f\x90\x84"}) {
+        GameSaveData record = full;
+        record.Version = version;
+        cases.push_back({version, record});
+    }
+    std::string text = "left over from an earlier save, to be replaced";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Tidewren::WriteSaveText(c.Record, text);
+        EXPECT_EQ(text, Tidewren::ToSaveJson(c.Record).dump() + "\n");
+    }
+    GameSaveData broken = full;
+    broken.Version = "cut \xe2\x80";
+    EXPECT_THROW(Tidewren::ToSaveJson(broken).dump(), nlohmann::json::type_error);
+    EXPECT_THROW(Tidewren::WriteSaveText(broken, text), nlohmann::json::type_error);
+}
+
+}  // namespace

@@ -72,7 +72,6 @@ void Animator::Record(AnimatorEventKind kind, std::string_view name, bool value)
     event.Value = value;
     event.Speed = _speed;
     _history.push_back(event);
-    if (_history.size() > HistoryCapacity) _history.pop_front();
 }
 
 void Animator::SetBool(AnimatorParameter parameter, bool value) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 
 #include "engine/animation/AnimatorParameter.h"
 #include "engine/animation/AnimatorSettings.h"
+#include "engine/core/BoundedHistory.h"
 #include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectHandle.h"
@@ -75,7 +75,7 @@ public:
     void Rebind();
 
     bool Declares(AnimatorParameter parameter) const { return Find(parameter) != nullptr; }
-    const std::deque<AnimatorEvent>& History() const { return _history; }
+    const BoundedHistory<AnimatorEvent>& History() const { return _history; }
     // What the visual is (null before the first enable, or when it is missing).
     SceneObject* Visual() const { return _visual.Get(); }
     const AnimatorSettings& Settings() const { return _settings; }
@@ -114,7 +114,7 @@ private:
     // the bools in priority order, then the triggers.
     std::vector<Parameter> _parameters;
     std::vector<std::uint32_t> _warned;
-    std::deque<AnimatorEvent> _history;
+    BoundedHistory<AnimatorEvent> _history{HistoryCapacity};
     Scheduler* _scheduler = nullptr;
     Subscription _everyFrame;
     ObjectHandle _visual;

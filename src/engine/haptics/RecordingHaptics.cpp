@@ -23,12 +23,11 @@ std::string HapticKindName(HapticKind kind) {
 }
 
 RecordingHaptics::RecordingHaptics(const FrameTime& time, std::size_t keptCalls)
-    : _time(time), _keptCalls(std::max<std::size_t>(keptCalls, 1)) {}
+    : _time(time), _calls(std::max<std::size_t>(keptCalls, 1)) {}
 
 void RecordingHaptics::Record(HapticCall call) {
     call.Frame = _time.FrameCount;
     call.Time = _time.Time;
-    if (_calls.size() == _keptCalls) _calls.pop_front();
     _calls.push_back(call);
     ++_total;
     ++_counts[static_cast<std::size_t>(call.Kind)];

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/BoundedHistory.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/time/FrameTime.h"
 
@@ -51,7 +51,7 @@ public:
 
     // The last calls, oldest first: all of them until more than the kept
     // number came.
-    const std::deque<HapticCall>& Calls() const { return _calls; }
+    const BoundedHistory<HapticCall>& Calls() const { return _calls; }
     // Every call since the start (or Clear), and those of one kind.
     std::int64_t TotalCalls() const { return _total; }
     std::int64_t Count(HapticKind kind) const { return _counts[static_cast<std::size_t>(kind)]; }
@@ -67,8 +67,7 @@ private:
     void Record(HapticCall call);
 
     const FrameTime& _time;
-    std::size_t _keptCalls;
-    std::deque<HapticCall> _calls;
+    BoundedHistory<HapticCall> _calls;
     std::int64_t _total = 0;
     std::array<std::int64_t, HapticKindCount> _counts{};
     bool _continuous = false;

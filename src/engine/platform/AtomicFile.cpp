@@ -17,9 +17,10 @@
 namespace Engine {
 namespace {
 
-std::string Reason(const char* what, const std::filesystem::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+std::string Reason(const char* what, std::string_view path) {
+    return std::string(what) + " " + std::string(path) + ": " + std::strerror(errno);
 }
+
 
 // Closes a descriptor on every path out.
 struct Descriptor {
@@ -34,48 +35,73 @@ std::string TemporaryPrefix(const std::filesystem::path& file) {
     return file.filename().string() + ".tmp-";
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
-    return file.parent_path() /
-           (TemporaryPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-}
+std::atomic<unsigned> temporaryCounter{0};
 
 // The temporaries this process is writing now, so that a look for abandoned
-// ones never takes one of its own that a write still has open.
+// ones never takes one of its own that a write still has open. Their names
+// are kept in slots reused from write to write.
 class OpenTemporaries {
 public:
     static OpenTemporaries& Instance() {
         static OpenTemporaries instance;
         return instance;
     }
-    void Add(const std::filesystem::path& path) {
+    void Add(std::string_view name) {
         const std::lock_guard lock(_mutex);
-        _paths.insert(path.filename().string());
+        for (Slot& slot : _slots) {
+            if (!slot.Used) {
+                slot.Name.assign(name);
+                slot.Used = true;
+                return;
+            }
+        }
+        _slots.push_back({std::string(name), true});
     }
-    void Remove(const std::filesystem::path& path) {
+    void Remove(std::string_view name) {
         const std::lock_guard lock(_mutex);
-        _paths.erase(path.filename().string());
+        for (Slot& slot : _slots) {
+            if (slot.Used && slot.Name == name) {
+                slot.Used = false;
+                return;
+            }
+        }
     }
-    bool Contains(const std::string& name) const {
+    bool Contains(std::string_view name) const {
         const std::lock_guard lock(_mutex);
-        return _paths.contains(name);
+        for (const Slot& slot : _slots) {
+            if (slot.Used && slot.Name == name) return true;
+        }
+        return false;
     }
 
 private:
+    struct Slot {
+        std::string Name;
+        bool Used = false;
+    };
     mutable std::mutex _mutex;
-    std::set<std::string> _paths;
+    std::vector<Slot> _slots;
 };
 
-// Registered from before the file is created until it is renamed or removed.
+// Registered (by file name) from before the file is created until it is
+// renamed or removed.
 struct OpenTemporary {
-    explicit OpenTemporary(std::filesystem::path path) : Path(std::move(path)) {
-        OpenTemporaries::Instance().Add(Path);
+    explicit OpenTemporary(std::string_view path) : Name(path.substr(path.rfind('/') + 1)) {
+        OpenTemporaries::Instance().Add(Name);
     }
-    ~OpenTemporary() { OpenTemporaries::Instance().Remove(Path); }
+    ~OpenTemporary() { OpenTemporaries::Instance().Remove(Name); }
     OpenTemporary(const OpenTemporary&) = delete;
     OpenTemporary& operator=(const OpenTemporary&) = delete;
-    std::filesystem::path Path;
+    std::string_view Name;
 };
+
+// Appends the decimal digits of `value`.
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
 
 // The writing process's id in a temporary's name after its prefix
 // ("<pid>-<n>"), or 0 when the rest is not of that form.
@@ -113,11 +139,25 @@ bool IsRunning(pid_t pid) {
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const OpenTemporary registered(TemporaryBeside(file));
-    const std::filesystem::path& temporary = registered.Path;
+    return AtomicFileWriter(file).Write(bytes);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path file)
+    : _file(std::move(file)),
+      _folder(_file.parent_path().empty() ? std::string(".") : _file.parent_path().string()),
+      _temporaryPrefix((_file.parent_path() / TemporaryPrefix(_file)).string()) {}
+
+std::optional<std::string> AtomicFileWriter::Write(std::string_view bytes) {
+    _temporary.assign(_temporaryPrefix);
+    AppendNumber(_temporary, ::getpid());
+    _temporary += '-';
+    AppendNumber(_temporary, temporaryCounter++);
+    const std::filesystem::path& file = _file;
+    const char* temporary = _temporary.c_str();
+    const OpenTemporary registered(_temporary);
     Descriptor out;
-    out.Fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out.Fd < 0) return Reason("cannot create", temporary);
+    out.Fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out.Fd < 0) return Reason("cannot create", _temporary);
 
     std::optional<std::string> failure;
     std::size_t written = 0;
@@ -125,27 +165,26 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
         const ssize_t n = ::write(out.Fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            failure = Reason("cannot write", temporary);
+            failure = Reason("cannot write", _temporary);
         } else {
             written += static_cast<std::size_t>(n);
         }
     }
-    if (!failure && ::fsync(out.Fd) != 0) failure = Reason("cannot sync", temporary);
+    if (!failure && ::fsync(out.Fd) != 0) failure = Reason("cannot sync", _temporary);
     const int fd = out.Fd;
     out.Fd = -1;
-    if (::close(fd) != 0 && !failure) failure = Reason("cannot close", temporary);
-    if (!failure && ::rename(temporary.c_str(), file.c_str()) != 0) failure = Reason("cannot replace", file);
+    if (::close(fd) != 0 && !failure) failure = Reason("cannot close", _temporary);
+    if (!failure && ::rename(temporary, file.c_str()) != 0) failure = Reason("cannot replace", file.native());
     if (failure) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary);
         return failure;
     }
 
     // The rename is only durable once the folder itself is synced.
     Descriptor folder;
-    const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
-    folder.Fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.Fd < 0) return Reason("cannot open folder", parent);
-    if (::fsync(folder.Fd) != 0) return Reason("cannot sync folder", parent);
+    folder.Fd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.Fd < 0) return Reason("cannot open folder", _folder);
+    if (::fsync(folder.Fd) != 0) return Reason("cannot sync folder", _folder);
     return std::nullopt;
 }
 

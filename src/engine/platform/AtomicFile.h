@@ -18,6 +18,25 @@ namespace Engine {
 // Safe from any thread; callers serialise writes to one file.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// The same write for a caller that replaces one file again and again (a
+// save store): the names it needs are worked out once and their storage is
+// reused, so that a write allocates nothing once the first has been made
+// (a failure's reason still does). One writer serves one thread at a time.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path file);
+    const std::filesystem::path& File() const { return _file; }
+    std::optional<std::string> Write(std::string_view bytes);
+
+private:
+    std::filesystem::path _file;
+    // The folder the rename is synced in.
+    std::string _folder;
+    // "<folder>/<name>.tmp-", to which each write adds "<pid>-<n>".
+    std::string _temporaryPrefix;
+    std::string _temporary;
+};
+
 // Removes the temporaries that WriteFileAtomically left beside `file` and
 // that no running process is writing: those of a process that has ended
 // (killed mid-write), and those named after this process that none of its

@@ -12,7 +12,7 @@ SceneObject& TemplateInstantiator::Instantiate(const ObjectTemplate& objectTempl
     SceneObject& root = _scene.CreateObject(objectTemplate.Root.Name);
     root.SetActive(false);
     try {
-        Build(root, objectTemplate.Root, objectTemplate.Reference, "");
+        Build(root, objectTemplate.Root, objectTemplate.Reference, nullptr);
         root.SetParent(parent, false);
     } catch (...) {
         _scene.Destroy(root);
@@ -22,17 +22,26 @@ SceneObject& TemplateInstantiator::Instantiate(const ObjectTemplate& objectTempl
     return root;
 }
 
+// "children[0].children[2]"; empty for the root.
+std::string TemplateInstantiator::Describe(const NodePath* path) {
+    if (path == nullptr) return {};
+    const std::string above = Describe(path->Parent);
+    return (above.empty() ? above : above + ".") + "children[" + std::to_string(path->Child) + "]";
+}
+
 void TemplateInstantiator::Build(SceneObject& object, const TemplateNode& node, const std::string& reference,
-                                 const std::string& path) const {
+                                 const NodePath* path) const {
     object.SetLocalPosition(node.Position);
     object.SetLocalRotation(node.Rotation);
     object.SetLocalScale(node.Scale);
-    if (!path.empty()) object.SetActive(node.Active);
-    const std::string where = reference + ": " + (path.empty() ? std::string("(top level)") : path);
+    if (path != nullptr) object.SetActive(node.Active);
+    const auto where = [&reference, path] {
+        return reference + ": " + (path == nullptr ? std::string("(top level)") : Describe(path));
+    };
 
     if (node.Mesh) object.AddComponent<PrimitiveMesh>(*node.Mesh);
     if (node.Collider) {
-        if (_physics == nullptr) throw TemplateInstantiationError(where + ".collider: no physics world to hold it");
+        if (_physics == nullptr) throw TemplateInstantiationError(where() + ".collider: no physics world to hold it");
         object.AddComponent<Collider>(*_physics, *node.Collider);
     }
     for (std::size_t i = 0; i < node.Components.size(); ++i) {
@@ -40,14 +49,14 @@ void TemplateInstantiator::Build(SceneObject& object, const TemplateNode& node, 
         try {
             _registry.Create(component.Type, object, component.Parameters);
         } catch (const std::exception& error) {
-            throw TemplateInstantiationError(where + (path.empty() ? "" : ".") + "components[" + std::to_string(i) +
-                                             "] (" + component.Type + "): " + error.what());
+            throw TemplateInstantiationError(where() + (path == nullptr ? "" : ".") + "components[" +
+                                             std::to_string(i) + "] (" + component.Type + "): " + error.what());
         }
     }
     for (std::size_t i = 0; i < node.Children.size(); ++i) {
         const TemplateNode& child = node.Children[i];
-        const std::string childPath = (path.empty() ? "" : path + ".") + "children[" + std::to_string(i) + "]";
-        Build(_scene.CreateObject(child.Name, &object), child, reference, childPath);
+        const NodePath childPath{.Parent = path, .Child = i};
+        Build(_scene.CreateObject(child.Name, &object), child, reference, &childPath);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -30,8 +32,17 @@ public:
     SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
 
 private:
+    // Where a node sits in its template, as a chain of child indices up to
+    // the root (null), so that its name in a message is only spelt out when
+    // something fails.
+    struct NodePath {
+        const NodePath* Parent = nullptr;
+        std::size_t Child = 0;
+    };
+    static std::string Describe(const NodePath* path);
+
     void Build(SceneObject& object, const TemplateNode& node, const std::string& reference,
-               const std::string& path) const;
+               const NodePath* path) const;
 
     Scene& _scene;
     const ComponentRegistry& _registry;

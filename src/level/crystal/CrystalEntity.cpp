@@ -1,7 +1,6 @@
 #include "level/crystal/CrystalEntity.h"
 
 #include "engine/scene/SceneObject.h"
-#include "level/crystal/CrystalPM.h"
 
 namespace Tidewren {
 
@@ -11,30 +10,48 @@ CrystalEntity::CrystalEntity(Ctx ctx)
       _interactivity(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
     CreateView();
     CreatePM();
+    if (CrystalView* view = View()) {
+        view->Start(nullptr, {.TargetPosition = _ctx.TargetPosition,
+                              .CrystalGenerationSpawnPower = _ctx.CrystalGenerationSpawnPower,
+                              .CrystalGenerationSpawnDuration = _ctx.CrystalGenerationSpawnDuration});
+    }
 }
 
 void CrystalEntity::CreateView() {
     CrystalView* view =
         _view.Place(*_ctx.Services->Instantiator, *_ctx.CrystalTemplate, {.Parent = Tools::Under(_ctx.Parent)});
     if (view == nullptr) return;
-    view->SetCtx({.OnPickedUp = _onPickedUp,
-                  .Interactivity = _interactivity,
-                  .TargetPosition = _ctx.TargetPosition,
-                  .CrystalGenerationSpawnPower = _ctx.CrystalGenerationSpawnPower,
-                  .CrystalGenerationSpawnDuration = _ctx.CrystalGenerationSpawnDuration,
-                  .Services = _ctx.Services});
+    view->SetCtx({.OnPickedUp = _onPickedUp, .Interactivity = _interactivity, .Services = _ctx.Services});
 }
 
 void CrystalEntity::CreatePM() {
-    AddForDisposal<CrystalPM>(CrystalPM::Ctx{.OnPickedUp = _onPickedUp,
+    _pm = AddForDisposal<CrystalPM>(CrystalPM::Ctx{.OnPickedUp = _onPickedUp,
                                              .Interactivity = _interactivity,
                                              .CrystalGenerationSpawnDuration = _ctx.CrystalGenerationSpawnDuration,
                                              .Services = _ctx.Services});
 }
 
-bool CrystalEntity::IsCollectable() const {
+bool CrystalEntity::IsOut() const {
     const CrystalView* view = View();
-    return view != nullptr && _interactivity->Value() && !view->WasPickedUp();
+    return view != nullptr && !view->WasPickedUp();
+}
+
+bool CrystalEntity::IsCollectable() const { return IsOut() && _interactivity->Value(); }
+
+bool CrystalEntity::IsReusable() const {
+    const CrystalView* view = View();
+    return !IsDisposed() && view != nullptr && view->IsReusable();
+}
+
+// Not collectable before the object is back in play, so that its collider
+// comes back switched off.
+bool CrystalEntity::Relaunch(Engine::SceneObject& parent, const glm::vec3& targetPosition, float power,
+                             double seconds) {
+    if (!IsReusable()) return false;
+    _pm->Relaunch(seconds);
+    return View()->Start(&parent, {.TargetPosition = targetPosition,
+                                   .CrystalGenerationSpawnPower = power,
+                                   .CrystalGenerationSpawnDuration = seconds});
 }
 
 void CrystalEntity::OnDispose() { _view.Destroy(); }

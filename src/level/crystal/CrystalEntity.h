@@ -13,14 +13,17 @@
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveTrigger.h"
+#include "level/crystal/CrystalPM.h"
 #include "level/crystal/CrystalView.h"
 
 namespace Tidewren {
 
 // One crystal, made at once from the already loaded crystal template under
 // Parent: it jumps to TargetPosition (in Parent's space) and lies there
-// until it is picked up. Disposing it removes whatever is left of it; the
-// pick-up effect, once shown, is no longer part of it.
+// until it is picked up. Picked up, it waits, parked, until its effect is
+// back (IsReusable), and can then be launched again under another parent
+// without being made anew. Disposing it removes whatever is left of it; the
+// pick-up effect, once shown, ends at its own time.
 class CrystalEntity final : public Tools::BaseDisposable {
 public:
     struct Ctx {
@@ -36,10 +39,19 @@ public:
     // made into objects; nothing is left behind then.
     explicit CrystalEntity(Ctx ctx);
 
-    // Null once the crystal was picked up or its parent destroyed.
+    // Null once its object is gone (its parent destroyed while it lay
+    // there): such a crystal is done for.
     CrystalView* View() const { return _view.Get(); }
+    // Jumping or lying, not picked up.
+    bool IsOut() const;
     // Lying on the ground, waiting for the player.
     bool IsCollectable() const;
+    // Picked up and its effect back: Relaunch may use it.
+    bool IsReusable() const;
+    // Launches it as new under `parent`, as the Ctx did the first time.
+    // False, and nothing launched, when it is not reusable or its tree can
+    // no longer be put back as made.
+    bool Relaunch(Engine::SceneObject& parent, const glm::vec3& targetPosition, float power, double seconds);
 
 protected:
     void OnDispose() override;
@@ -51,6 +63,7 @@ private:
     Ctx _ctx;
     Tools::ReactiveTrigger* _onPickedUp;
     Engine::ReactiveProperty<bool>* _interactivity;
+    CrystalPM* _pm = nullptr;
     Tools::PlacedView<CrystalView> _view;
 };
 

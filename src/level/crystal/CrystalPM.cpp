@@ -3,10 +3,14 @@
 namespace Tidewren {
 
 CrystalPM::CrystalPM(Ctx ctx) : _ctx(ctx) {
-    _ctx.Interactivity->SetValue(false);
     AddForDisposal(_ctx.OnPickedUp->Subscribe([this] { OnPickedUp(); }));
-    AddForDisposal(_ctx.Services->Scheduler->After(_ctx.CrystalGenerationSpawnDuration,
-                                         [this] { _ctx.Interactivity->SetValue(true); }));
+    Relaunch(_ctx.CrystalGenerationSpawnDuration);
+}
+
+void CrystalPM::Relaunch(double seconds) {
+    if (IsDisposed()) return;
+    _ctx.Interactivity->SetValue(false);
+    _landing = _ctx.Services->Scheduler->After(seconds, [this] { _ctx.Interactivity->SetValue(true); });
 }
 
 void CrystalPM::OnPickedUp() { PlayCrystalPickedUpVibration(); }

@@ -10,7 +10,8 @@
 namespace Tidewren {
 
 // A crystal's logic: not collectable until its jump has ended, then
-// collectable for good; a light pulse when it is picked up.
+// collectable until it is picked up; a light pulse when it is. A crystal
+// used again jumps anew (Relaunch).
 class CrystalPM final : public Tools::BaseDisposable {
 public:
     struct Ctx {
@@ -23,11 +24,18 @@ public:
 
     explicit CrystalPM(Ctx ctx);
 
+    // Not collectable again until a jump of `seconds` has ended.
+    void Relaunch(double seconds);
+
+protected:
+    void OnDispose() override { _landing.Dispose(); }
+
 private:
     void OnPickedUp();
     void PlayCrystalPickedUpVibration();
 
     Ctx _ctx;
+    Engine::Subscription _landing;
 };
 
 }  // namespace Tidewren

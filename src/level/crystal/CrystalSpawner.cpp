@@ -29,6 +29,9 @@ void CrystalSpawner::SpawnCrystal(Engine::SceneObject& parent, const glm::vec3& 
         ReportNoTemplate("the crystal template is not loaded");
         return;
     }
+    for (const auto& crystal : _crystals) {
+        if (crystal->Relaunch(parent, localTarget, height, static_cast<double>(seconds))) return;
+    }
     try {
         _crystals.push_back(std::make_unique<CrystalEntity>(
             CrystalEntity::Ctx{.TargetPosition = localTarget,
@@ -51,9 +54,17 @@ void CrystalSpawner::ReportNoTemplate(const char* why) {
 std::size_t CrystalSpawner::LiveCrystals() const {
     std::size_t live = 0;
     for (const auto& crystal : _crystals) {
-        if (crystal->View() != nullptr) ++live;
+        if (crystal->IsOut()) ++live;
     }
     return live;
+}
+
+std::size_t CrystalSpawner::ReusableCrystals() const {
+    std::size_t reusable = 0;
+    for (const auto& crystal : _crystals) {
+        if (crystal->IsReusable()) ++reusable;
+    }
+    return reusable;
 }
 
 void CrystalSpawner::ListCollectable(std::vector<glm::vec3>& out) const {
@@ -63,7 +74,7 @@ void CrystalSpawner::ListCollectable(std::vector<glm::vec3>& out) const {
     }
 }
 
-// Kept in spawning order. A finished entity goes at the end of the frame,
+// Kept in spawning order. An entity done for goes at the end of the frame,
 // after everything that might still hold it this frame.
 void CrystalSpawner::DisposeFinishedCrystals() {
     std::size_t kept = 0;

@@ -28,9 +28,11 @@ struct ContentProvider;
 // same call. A spawn before the template is there, or after it failed to
 // load, makes nothing (said once in the log).
 //
-// Crystals that were picked up, or whose parent was destroyed, are disposed
-// and freed at the end of their frame, so a long game keeps only the
-// crystals still lying about. Disposing the spawner removes those.
+// A crystal picked up is used again for a later spawn once its pick-up
+// effect is back, rather than made anew; those whose parent was destroyed
+// are disposed and freed at the end of their frame. So a long game keeps
+// the crystals still lying about and as many more as were picked up within
+// one effect's time. Disposing the spawner removes them.
 class CrystalSpawner final : public Tools::BaseDisposable, public ICrystalSpawner {
 public:
     struct Ctx {
@@ -47,10 +49,13 @@ public:
 
     // Crystals jumping or lying, not yet picked up.
     std::size_t LiveCrystals() const;
+    // Crystals picked up whose effect is back, waiting to be spawned again.
+    std::size_t ReusableCrystals() const;
     // Replaces `out` with the world positions of the crystals that can be
     // picked up now (landed), in order of spawning.
     void ListCollectable(std::vector<glm::vec3>& out) const;
-    // Entities held, the finished ones included until the end of their frame.
+    // Entities held: those out, those waiting to be used again, and those
+    // done for until the end of their frame.
     std::size_t HeldEntities() const { return _crystals.size(); }
 
 protected:

@@ -11,17 +11,22 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/tween/TweenRunner.h"
+#include "framework/PristineTree.h"
 #include "framework/ReactiveTrigger.h"
 #include "content/IPickableResource.h"
 
 namespace Tidewren {
 
-// The root of the crystal's template. It jumps once from where the template
-// puts it to its landing spot, and can be picked up exactly while
-// Interactivity holds: its collider is on only then. Picked up, it leaves
-// its pick-up effect behind at the top of the scene for EffectSeconds (so the
-// effect outlives the farm and the level it came from), reports the pick-up
-// and destroys its own object. A second pick-up does nothing.
+// The root of the crystal's template. Each launch it jumps once from where
+// the template puts it to its landing spot, and it can be picked up exactly
+// while Interactivity holds: its collider is on only then. Picked up, it
+// leaves its pick-up effect behind at the top of the scene for EffectSeconds
+// (so the effect outlives the farm and the level it came from), reports the
+// pick-up and parks its own object, inactive, at the top of the scene. A
+// second pick-up does nothing. Once its effect is back (IsReusable) it can
+// be launched again, under any parent, as the template made it
+// (Tools::PristineTree). Destroyed while its effect shows, it leaves the
+// effect to end at its time.
 class CrystalView final : public Engine::Component, public IPickableResource {
 public:
     struct Settings {
@@ -33,10 +38,14 @@ public:
     struct Ctx {
         Tools::ReactiveTrigger* OnPickedUp;
         Engine::IReadOnlyReactiveProperty<bool>* Interactivity;
+        const Tools::EngineServices* Services;
+    };
+    // One launch: to TargetPosition in the parent's space, in a jump of
+    // that height and duration.
+    struct Launch {
         glm::vec3 TargetPosition;
         float CrystalGenerationSpawnPower;
         double CrystalGenerationSpawnDuration;
-        const Tools::EngineServices* Services;
     };
 
     static constexpr double EffectSeconds = 2.0;
@@ -46,7 +55,12 @@ public:
 
     explicit CrystalView(Settings settings) : _settings(std::move(settings)) {}
 
+    // Once, right after the template was made.
     void SetCtx(const Ctx& ctx);
+    // The first launch, or another once IsReusable (under `parent`, null for
+    // the top of the scene). False when the crystal cannot be used again:
+    // its tree lost a part; it is left as it was.
+    bool Start(Engine::SceneObject* parent, const Launch& launch);
 
     Tidewren::ResourceType ResourceType() const override { return Tidewren::ResourceType::Crystal; }
     void OnPickedUp() override;
@@ -54,9 +68,15 @@ public:
 
     // Whether its collider takes part in physics now.
     bool IsCollectable() const;
+    // Picked up, and its effect is back (or it has none).
+    bool IsReusable() const;
+
+protected:
+    void OnDestroy() override;
 
 private:
     void ShowOnPickedUpVFX();
+    void BringEffectBack();
     void OnInteractivityChanged(bool value);
     Engine::Collider* FindCollider();
 
@@ -65,8 +85,14 @@ private:
     bool _bound = false;
     bool _pickedUp = false;
     bool _colliderLookedUp = false;
+    bool _launched = false;
+    bool _effectOut = false;
     Engine::ComponentHandle<Engine::Collider> _collider;
     Engine::ObjectHandle _onPickedUpVFX;
+    Tools::PristineTree _pristine;
+    // While the effect shows: when it ends, and the timer that brings it back.
+    Engine::Ticks _effectEnds = 0;
+    Engine::Subscription _effectTimer;
 };
 
 // "CrystalView" with parameters pickupEffect and collider (child paths;

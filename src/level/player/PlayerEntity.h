@@ -72,6 +72,10 @@ public:
     PlayerResourcesPM* Resources() const { return _resourcesPM; }
     // Null until the end of the start-up.
     TrailEntity* Trail() const { return _trail; }
+    // The credit pop-ups and hand-over tokens; null until their templates
+    // have loaded, and without tweens.
+    const ReceivedAmountPopups* Popups() const { return _popups.get(); }
+    const ResourceFlights* Flights() const { return _flights.get(); }
     Tools::ReactiveEvent<ISwampTarget*>& OnSwampTargetDetected() { return *_onSwampTargetDetected; }
     const Engine::IReadOnlyReactiveProperty<glm::vec2>& MovementInput() const { return *_movementInput; }
     Tools::ReactiveEvent<ReceivedResourcesInfo>& OnResourcesReceived() { return *_onResourcesReceived; }

@@ -107,8 +107,9 @@ void PlayerResourcesPM::PlayResourceTransfer(ResourceType type, const glm::vec3&
     PlayerView* view = _view.Get();
     if (_ctx.Flights == nullptr || view == nullptr) return;
     _ctx.Flights->Play(type, view->GetPlayerPosition(), receivingPosition, _ctx.PlayerConfigData.ResourceReceivingDuration,
-                       _ctx.PlayerConfigData.ResourceReceivingEase, [this, alive = AsyncLifetime(), type] {
-                           if (!alive.expired() && !IsDisposed()) _ctx.OnResourceTransferComplete->Invoke(type);
+                       _ctx.PlayerConfigData.ResourceReceivingEase, [this, type] {
+                           // The flights go before this PM is freed, and their landings with them.
+                           if (!IsDisposed()) _ctx.OnResourceTransferComplete->Invoke(type);
                        });
 }
 

@@ -9,19 +9,28 @@
 namespace Tidewren {
 
 void ReceivedAmountPopups::SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup) {
-    if (popup) _templates[type] = std::move(popup);
+    if (popup) _pools[type] = std::make_unique<Tools::ObjectPool>(_instantiator, &_tweens, std::move(popup));
+}
+
+std::size_t ReceivedAmountPopups::Made(ResourceType type) const {
+    const auto found = _pools.find(type);
+    return found == _pools.end() ? 0 : found->second->Made();
 }
 
 bool ReceivedAmountPopups::Show(const ReceivedResourcesInfo& received, const glm::vec3& playerPosition) {
-    const auto found = _templates.find(received.ResourceType);
-    if (found == _templates.end()) return false;
-    Engine::SceneObject& popup = _instantiator.Instantiate(*found->second);
+    const auto found = _pools.find(received.ResourceType);
+    if (found == _pools.end()) return false;
+    Tools::ObjectPool& pool = *found->second;
+    Engine::SceneObject& popup = pool.Take();
     const glm::vec3 start = playerPosition + glm::vec3(0.0f, StartHeight, 0.0f);
     popup.SetPosition(start);
     const glm::vec3 scale = popup.LocalScale();
     popup.SetLocalScale(glm::vec3(0.0f));
     auto* text = popup.GetComponentInChildren<Engine::WorldLabel>(true);
-    if (text != nullptr) text->Text = "+" + std::to_string(received.Amount);
+    if (text != nullptr) {
+        text->Text = "+";
+        text->Text += std::to_string(received.Amount);
+    }
     auto* image = popup.GetComponentInChildren<Engine::Opacity>(true);
 
     auto sequence = _tweens.Sequence();
@@ -35,9 +44,9 @@ bool ReceivedAmountPopups::Show(const ReceivedResourcesInfo& received, const glm
         if (image != nullptr) sequence.Append(_tweens.Fade(*image, 0.0f, FadeSeconds));
         else sequence.AppendInterval(FadeSeconds);
     }
-    sequence.OnComplete([handle = popup.Handle()] {
-        if (Engine::SceneObject* object = handle.Get()) object->Destroy();
-    });
+    // The pool's objects, and so their tweens, go with the pool: while this
+    // runs, both are there.
+    sequence.OnComplete([&pool, object = &popup] { pool.Return(*object); });
     return true;
 }
 

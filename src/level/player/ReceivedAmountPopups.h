@@ -8,6 +8,7 @@
 #include "engine/templates/ObjectTemplate.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/TweenRunner.h"
+#include "framework/ObjectPool.h"
 #include "content/ReceivedResourcesInfo.h"
 
 namespace Tidewren {
@@ -17,7 +18,9 @@ namespace Tidewren {
 // None). A pop-up shows the first WorldLabel of its template (on the object
 // or below) as its text and fades the first Opacity (the icon's mesh) with
 // it: up 2 units while scaling in from nothing (0.25 s), the text to full
-// opacity (0.35 s), both out (0.5 s); then it is destroyed. 1.1 s in all.
+// opacity (0.35 s), both out (0.5 s); then it goes back to its type's pool
+// (Tools::ObjectPool), to be shown again as new. 1.1 s in all. The pools,
+// and every pop-up they made, go with this object.
 class ReceivedAmountPopups {
 public:
     static constexpr double RiseSeconds = 0.25;
@@ -31,7 +34,9 @@ public:
         : _instantiator(instantiator), _tweens(tweens) {}
 
     void SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup);
-    bool HasTemplate(ResourceType type) const { return _templates.count(type) != 0; }
+    bool HasTemplate(ResourceType type) const { return _pools.count(type) != 0; }
+    // The pop-ups of `type` made so far, shown or waiting (0 without a template).
+    std::size_t Made(ResourceType type) const;
 
     // Shows `received` over `playerPosition`; false when its type has no
     // pop-up.
@@ -40,7 +45,7 @@ public:
 private:
     Engine::TemplateInstantiator& _instantiator;
     Engine::TweenRunner& _tweens;
-    std::map<ResourceType, std::shared_ptr<const Engine::ObjectTemplate>> _templates;
+    std::map<ResourceType, std::unique_ptr<Tools::ObjectPool>> _pools;
 };
 
 }  // namespace Tidewren

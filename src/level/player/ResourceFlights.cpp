@@ -5,23 +5,45 @@
 namespace Tidewren {
 
 void ResourceFlights::SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> token) {
-    if (token) _templates[type] = std::move(token);
+    if (token) _pools[type] = std::make_unique<Tools::ObjectPool>(_instantiator, &_tweens, std::move(token));
+}
+
+std::size_t ResourceFlights::Made(ResourceType type) const {
+    const auto found = _pools.find(type);
+    return found == _pools.end() ? 0 : found->second->Made();
 }
 
 bool ResourceFlights::Play(ResourceType type, const glm::vec3& from, const glm::vec3& to, double seconds,
                            Engine::Ease ease, std::function<void()> landed) {
-    const auto found = _templates.find(type);
-    if (found == _templates.end()) return false;
-    Engine::SceneObject& token = _instantiator.Instantiate(*found->second);
+    const auto found = _pools.find(type);
+    if (found == _pools.end()) return false;
+    Engine::SceneObject& token = found->second->Take();
     token.SetPosition(from);
     token.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    _tweens.LocalJump(token, to, JumpHeight, 1, seconds)
-        .SetEase(ease)
-        .OnComplete([handle = token.Handle(), landed = std::move(landed)] {
-            if (Engine::SceneObject* object = handle.Get()) object->Destroy();
-            if (landed) landed();
-        });
+    Flight* slot = nullptr;
+    for (Flight& flight : _flights) {
+        if (flight.Token == nullptr) slot = &flight;
+    }
+    if (slot == nullptr) slot = &_flights.emplace_back();
+    *slot = Flight{.Token = &token, .Pool = found->second.get(), .Landed = std::move(landed)};
+    // The pools' tokens, and so their tweens, go with these flights: while
+    // this runs, both are there.
+    _tweens.LocalJump(token, to, JumpHeight, 1, seconds).SetEase(ease).OnComplete([this, object = &token] {
+        Land(*object);
+    });
     return true;
+}
+
+void ResourceFlights::Land(Engine::SceneObject& token) {
+    for (Flight& flight : _flights) {
+        if (flight.Token != &token) continue;
+        std::function<void()> landed = std::move(flight.Landed);
+        flight.Landed = nullptr;
+        flight.Token = nullptr;
+        flight.Pool->Return(token);
+        if (landed) landed();
+        return;
+    }
 }
 
 }  // namespace Tidewren

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -10,14 +11,17 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenRunner.h"
+#include "framework/ObjectPool.h"
 #include "content/ResourceType.h"
 
 namespace Tidewren {
 
 // The token that flies from the player to a receiver at a hand-over, one
-// template per resource type: made unrotated at the start, it jumps (height
-// 2, one jump) to the landing spot and is destroyed on landing. Only shown:
-// the resource has changed hands before it leaves.
+// template per resource type: taken from its type's pool (Tools::ObjectPool)
+// unrotated at the start, it jumps (height 2, one jump) to the landing spot
+// and goes back to the pool on landing. Only shown: the resource has changed
+// hands before it leaves. The pools, and every token they made, go with this
+// object, and with them the landings still to come.
 class ResourceFlights {
 public:
     static constexpr float JumpHeight = 2.0f;
@@ -28,14 +32,26 @@ public:
     void SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> token);
 
     // Flies a token of `type`; `landed` runs when it lands (not when the
-    // token dies first). False, and nothing flies, without a template.
+    // token dies first, nor once these flights are gone). False, and nothing
+    // flies, without a template.
     bool Play(ResourceType type, const glm::vec3& from, const glm::vec3& to, double seconds, Engine::Ease ease,
               std::function<void()> landed);
+    // The tokens of `type` made so far, flying or waiting (0 without a template).
+    std::size_t Made(ResourceType type) const;
 
 private:
+    struct Flight {
+        Engine::SceneObject* Token = nullptr;
+        Tools::ObjectPool* Pool = nullptr;
+        std::function<void()> Landed;
+    };
+    void Land(Engine::SceneObject& token);
+
     Engine::TemplateInstantiator& _instantiator;
     Engine::TweenRunner& _tweens;
-    std::map<ResourceType, std::shared_ptr<const Engine::ObjectTemplate>> _templates;
+    std::map<ResourceType, std::unique_ptr<Tools::ObjectPool>> _pools;
+    // Tokens in the air; a landed flight's slot is used again.
+    std::vector<Flight> _flights;
 };
 
 }  // namespace Tidewren

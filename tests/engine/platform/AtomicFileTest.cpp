@@ -80,4 +80,24 @@ TEST(AtomicFileTest, AWriteLeavesNoTemporaryBehind) {
     EXPECT_TRUE(Engine::RemoveAbandonedTemporaries(save).empty());
 }
 
+TEST(AtomicFileTest, AWriterUsedAgainReplacesTheFileEachTimeAndNamesWhatFailed) {
+    const fs::path folder = Testing::FreshTestFolder("temporaries");
+    const fs::path save = folder / "GameSaveData.sv";
+    Engine::AtomicFileWriter writer(save);
+    for (const std::string text : {"{\"LevelIndex\":1}\n", "{}\n", "{\"LevelIndex\":12345678901234567890}\n"}) {
+        ASSERT_EQ(writer.Write(text), std::nullopt);
+        EXPECT_EQ(Engine::ReadWholeFile(save), text);
+    }
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"GameSaveData.sv"});
+
+    Engine::AtomicFileWriter lost(folder / "gone" / "GameSaveData.sv");
+    const std::optional<std::string> failure = lost.Write("{}\n");
+    ASSERT_TRUE(failure.has_value());
+    const std::string start = "cannot create " + (folder / "gone" / "GameSaveData.sv.tmp-").string() +
+                              std::to_string(getpid()) + "-";
+    EXPECT_EQ(failure->rfind(start, 0), 0u) << *failure;
+    EXPECT_TRUE(failure->ends_with(": No such file or directory")) << *failure;
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"GameSaveData.sv"});
+}
+
 }  // namespace

@@ -138,6 +138,38 @@ TEST_F(TemplateInstantiatorTest, AFailedInstantiationLeavesNothingBehind) {
     EXPECT_EQ(World.LiveObjectCount(), 0u);
 }
 
+// The message names the failing part by its place in the template, at any
+// depth, and nothing of the template is left behind.
+TEST_F(TemplateInstantiatorTest, AFailureNamesWhereInTheTemplateItCameFrom) {
+    struct Case {
+        const char* Template;
+        bool WithPhysics;
+        const char* Message;
+    };
+    for (const Case& c : {
+             Case{R"({"name": "R", "components": [{"type": "Broken"}]})", true,
+                  "templates/inline.json: (top level)components[0] (Broken): no view for this"},
+             Case{R"({"name": "R", "children": [{"name": "A"}, {"name": "B", "children": [
+                      {"name": "C", "components": [{"type": "Probe"}, {"type": "Probe"}, {"type": "Broken"}]}]}]})",
+                  true, "templates/inline.json: children[1].children[0].components[2] (Broken): no view for this"},
+             Case{R"({"name": "R", "collider": {"shape": "sphere", "radius": 1}})", false,
+                  "templates/inline.json: (top level).collider: no physics world to hold it"},
+             Case{R"({"name": "R", "children": [{"name": "A", "children": [{"name": "B"},
+                      {"name": "C", "collider": {"shape": "sphere", "radius": 1}}]}]})",
+                  false, "templates/inline.json: children[0].children[1].collider: no physics world to hold it"},
+         }) {
+        SCOPED_TRACE(c.Message);
+        Engine::TemplateInstantiator instantiator(World, Registry, c.WithPhysics ? &Physics : nullptr);
+        try {
+            instantiator.Instantiate(FromText(c.Template));
+            ADD_FAILURE() << "instantiated";
+        } catch (const Engine::TemplateInstantiationError& error) {
+            EXPECT_STREQ(error.what(), c.Message);
+        }
+        EXPECT_EQ(World.LiveObjectCount(), 0u);
+    }
+}
+
 TEST_F(TemplateInstantiatorTest, InstantiatedCollidersTakePartInContacts) {
     Engine::SceneObject& player = Instantiator.Instantiate(FromText(Testing::kCharacterTemplate));
     player.AddComponent<Testing::ContactRecorder>(Trace);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -56,7 +57,9 @@ TEST_F(CrystalTest, LandingOnTheStandingPlayerItIsCollectedOnlyOnceItsJumpHasEnd
     ASSERT_GE(collectedAt, 0) << "never collected by the player standing on its spot";
     EXPECT_GT(collectedAt, landing) << "not in the frame it landed, before any physics step saw it";
     EXPECT_LE(collectedAt, landing + Engine::SecondsToTicks(2.0 / 60.0)) << "collected on the next physics step";
-    EXPECT_FALSE(object.IsAlive()) << "its object is gone";
+    ASSERT_TRUE(object.IsAlive()) << "kept to be used again";
+    EXPECT_FALSE(object.Get()->IsActiveInHierarchy()) << "out of play";
+    EXPECT_EQ(object.Get()->Parent(), nullptr) << "parked away from its farm";
     EXPECT_EQ(Spawner.LiveCrystals(), 0u);
     EXPECT_EQ(LightPulses(), 1);
 }
@@ -136,7 +139,7 @@ TEST_F(CrystalTest, ThePickUpEffectStaysTwoSecondsWhateverGoesFirst) {
     }
 }
 
-TEST_F(CrystalTest, TheSpawnerLetsGoOfPickedUpCrystalsAndOfThoseWhoseFarmWasDestroyed) {
+TEST_F(CrystalTest, TheSpawnerKeepsPickedUpCrystalsAndLetsGoOfThoseWhoseFarmWasDestroyed) {
     Engine::SceneObject& kept = Farm(PlayerSpot() + glm::vec3(4.0f, 0.0f, 4.0f));
     Engine::SceneObject& razed = Farm(PlayerSpot() + glm::vec3(-4.0f, 0.0f, 4.0f));
     Tidewren::CrystalView* picked = Spawn(kept, PlayerSpot() + glm::vec3(4.0f, 0.0f, 0.0f));
@@ -150,7 +153,11 @@ TEST_F(CrystalTest, TheSpawnerLetsGoOfPickedUpCrystalsAndOfThoseWhoseFarmWasDest
     razed.Destroy();
     EXPECT_EQ(Spawner.LiveCrystals(), 1u) << "at once";
     Loop.RunFrames(1);
-    EXPECT_EQ(Spawner.HeldEntities(), 1u) << "by the end of the frame";
+    EXPECT_EQ(Spawner.HeldEntities(), 2u) << "the razed ones by the end of the frame; the picked one is kept";
+    EXPECT_EQ(Spawner.ReusableCrystals(), 0u) << "not while its effect shows";
+    Loop.Advance(2.1);
+    EXPECT_EQ(Spawner.ReusableCrystals(), 1u);
+    EXPECT_EQ(Spawner.LiveCrystals(), 1u);
     std::vector<glm::vec3> collectable;
     Spawner.ListCollectable(collectable);
     ASSERT_EQ(collectable.size(), 1u);
@@ -161,16 +168,113 @@ TEST_F(CrystalTest, HoursOfCrystalsLeaveNothingBehind) {
     Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, 4.0f));
     Loop.RunFrames(1);
     const std::size_t objects = World.LiveObjectCount();
+    // Three crystals every 0.6 s, each picked up as it lands (0.5 s) and
+    // reusable 2 s later: never more than six batches' worth are held.
+    std::size_t most = 0;
     for (int batch = 0; batch < 50; ++batch) {
         for (int i = 0; i < 3; ++i) Spawn(farm, PlayerSpot() + glm::vec3(0.3f * static_cast<float>(i), 0.0f, 0.0f));
         Loop.Advance(0.6);
-        ASSERT_LE(Spawner.HeldEntities(), 3u);
+        most = std::max(most, Spawner.HeldEntities());
+        ASSERT_LE(Spawner.HeldEntities(), 18u);
     }
     Loop.Advance(2.5);
     EXPECT_EQ(Crystals(), 150);
-    EXPECT_EQ(Spawner.HeldEntities(), 0u);
     EXPECT_EQ(Spawner.LiveCrystals(), 0u);
-    EXPECT_EQ(World.LiveObjectCount(), objects) << "crystals and effects all gone";
+    EXPECT_EQ(Spawner.ReusableCrystals(), Spawner.HeldEntities()) << "all waiting to be used again";
+    EXPECT_EQ(Spawner.HeldEntities(), most) << "none made once enough were waiting";
+    Spawner.Dispose();
+    Loop.RunFrames(1);
+    // What is left beyond the start are the player's credit pop-ups, kept
+    // for the next credit.
+    int crystalsAndEffects = static_cast<int>(farm.ChildCount());
+    for (std::size_t i = 0; i < World.RootCount(); ++i) {
+        const std::string& name = World.Root(i).Name();
+        crystalsAndEffects += name == "Crystal" || name == "PickupEffect" ? 1 : 0;
+    }
+    EXPECT_EQ(crystalsAndEffects, 0) << "crystals and effects all gone with the spawner";
+    EXPECT_EQ(World.LiveObjectCount(), objects + 3 * Player->Popups()->Made(ResourceType::Crystal));
+}
+
+// A crystal used again is a fresh one: it starts where the template puts it
+// in its new farm's space, cannot be collected while it jumps, lands on its
+// new spot, is picked up exactly once and shows its effect there.
+TEST_F(CrystalTest, APickedUpCrystalSpawnedAgainElsewhereBehavesAsANewOne) {
+    Engine::SceneObject& first = Farm(PlayerSpot() + glm::vec3(3.0f, 0.0f, 4.0f));
+    Tidewren::CrystalView* crystal = Spawn(first, PlayerSpot() + glm::vec3(3.0f, 0.0f, 0.0f));
+    ASSERT_NE(crystal, nullptr);
+    const glm::vec3 templateStart = crystal->Object().LocalPosition();
+    const glm::quat templateRotation = crystal->Object().LocalRotation();
+    const glm::vec3 templateScale = crystal->Object().LocalScale();
+    Loop.Advance(1.0);
+    Player->OnPickableResourceTrigger().Invoke(crystal);
+    ASSERT_EQ(Crystals(), 1);
+    EXPECT_EQ(Spawner.HeldEntities(), 1u);
+    // Spawned while the effect shows: a second crystal is made.
+    Engine::SceneObject& second = Farm(PlayerSpot() + glm::vec3(-3.0f, 0.0f, 4.0f));
+    Tidewren::CrystalView* other = Spawn(second, PlayerSpot() + glm::vec3(-3.0f, 0.0f, 0.0f));
+    EXPECT_NE(other, crystal);
+    EXPECT_EQ(Spawner.HeldEntities(), 2u);
+    Loop.Advance(1.0);
+    Player->OnPickableResourceTrigger().Invoke(other);
+    Loop.Advance(2.1);
+    ASSERT_EQ(Effects(), 0);
+    ASSERT_EQ(Spawner.ReusableCrystals(), 2u);
+
+    const glm::vec3 spot = PlayerSpot() + glm::vec3(0.0f, 0.0f, -3.0f);
+    Engine::SceneObject& third = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, -6.0f));
+    Tidewren::CrystalView* again = Spawn(third, spot);
+    EXPECT_EQ(again, crystal) << "the first one, used again";
+    EXPECT_EQ(Spawner.HeldEntities(), 2u);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(&again->Object().Parent()[0], &third);
+    EXPECT_TRUE(again->Object().IsActiveInHierarchy());
+    EXPECT_FALSE(again->WasPickedUp());
+    EXPECT_EQ(again->Object().LocalPosition(), templateStart) << "from where the template puts it";
+    EXPECT_EQ(again->Object().LocalRotation(), templateRotation);
+    EXPECT_EQ(again->Object().LocalScale(), templateScale);
+    EXPECT_EQ(Spawner.LiveCrystals(), 1u);
+    EXPECT_FALSE(again->IsCollectable());
+    Loop.Advance(0.3);
+    EXPECT_FALSE(again->IsCollectable()) << "not while it jumps";
+    Loop.Advance(0.3);
+    ASSERT_TRUE(again->IsCollectable());
+    EXPECT_NEAR(again->Object().Position().x, spot.x, 1e-4f);
+    EXPECT_NEAR(again->Object().Position().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(again->Object().Position().z, spot.z, 1e-4f);
+    Engine::SceneObject* effect = again->Object().Find("PickupEffect");
+    ASSERT_NE(effect, nullptr) << "its effect is back in it";
+    EXPECT_FALSE(effect->IsActiveSelf());
+
+    Player->OnPickableResourceTrigger().Invoke(again);
+    Player->OnPickableResourceTrigger().Invoke(again);
+    again->OnPickedUp();
+    EXPECT_EQ(Crystals(), 3) << "one more, however many contacts report it";
+    EXPECT_EQ(LightPulses(), 3);
+    ASSERT_EQ(Effects(), 1);
+    EXPECT_EQ(effect->Parent(), nullptr);
+    EXPECT_NEAR(effect->Position().x, spot.x, 1e-4f) << "shown where it lay this time";
+    EXPECT_NEAR(effect->Position().z, spot.z, 1e-4f);
+    EXPECT_FALSE(again->Object().IsActiveInHierarchy());
+    Loop.Advance(2.05);
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(Crystals(), 3);
+}
+
+// Walked into by the player, a crystal used again is collected by contact
+// once more, exactly once.
+TEST_F(CrystalTest, ACrystalUsedAgainIsCollectedByContactOnce) {
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, 4.0f));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Tidewren::CrystalView* crystal = Spawn(farm, PlayerSpot());
+        ASSERT_NE(crystal, nullptr);
+        for (int frame = 0; frame < 60 && Crystals() == round; ++frame) Loop.RunFrames(1);
+        EXPECT_EQ(Crystals(), round + 1);
+        Loop.Advance(2.5);
+        EXPECT_EQ(Crystals(), round + 1);
+        EXPECT_EQ(Spawner.HeldEntities(), 1u);
+    }
+    EXPECT_EQ(LightPulses(), 3);
 }
 
 TEST_F(CrystalTest, TheTemplateNamesItsEffectAndCollider) {

@@ -22,7 +22,7 @@ protected:
         int count = 0;
         for (std::size_t i = 0; i < World.RootCount(); ++i) {
             const Engine::SceneObject& root = World.Root(i);
-            if (root.Name() == name && !root.IsDestroyed()) ++count;
+            if (root.Name() == name && root.IsActiveInHierarchy()) ++count;
         }
         return count;
     }
@@ -121,6 +121,50 @@ TEST_F(PlayerViewTest, CreditsPopUpWithTheirAmountAndAnimalsShowNone) {
     EXPECT_EQ(CountPopups("ReceiveCoinUI"), 0) << "gone after 1.1 s";
 }
 
+// A pop-up shown again is the one shown before, put back as it was made: the
+// same text, rise, fades and timing as the first, the icon opaque again.
+TEST_F(PlayerViewTest, APopUpShownAgainBehavesAsTheFirstDid) {
+    StartPlayer();
+    ASSERT_NE(PlayerObject(), nullptr);
+    struct Sample {
+        float Rise;
+        float Scale;
+        float TextAlpha;
+        float IconAlpha;
+        bool Shown;
+        bool operator==(const Sample&) const = default;
+    };
+    const auto show = [&](int amount, std::string expectedText) {
+        Player->OnResourcesReceived().Invoke({ResourceType::Coin, amount});
+        Engine::SceneObject* popup = nullptr;
+        for (std::size_t i = 0; i < World.RootCount(); ++i) {
+            if (World.Root(i).Name() == "ReceiveCoinUI" && World.Root(i).IsActiveInHierarchy()) popup = &World.Root(i);
+        }
+        EXPECT_NE(popup, nullptr);
+        if (popup == nullptr) return std::make_pair(static_cast<Engine::SceneObject*>(nullptr), std::vector<Sample>{});
+        auto* text = popup->GetComponentInChildren<Engine::WorldLabel>(true);
+        auto* icon = popup->GetComponentInChildren<Engine::Opacity>(true);
+        EXPECT_EQ(text->Text, expectedText);
+        const float startY = popup->Position().y;
+        std::vector<Sample> samples;
+        for (int frame = 0; frame < 72; ++frame) {
+            samples.push_back({popup->Position().y - startY, popup->LocalScale().x, text->Alpha(), icon->Alpha(),
+                               popup->IsActiveInHierarchy()});
+            Loop.RunFrames(1);
+        }
+        return std::make_pair(popup, samples);
+    };
+    const auto [first, firstSamples] = show(12, "+12");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(firstSamples.back().Shown) << "back in its pool after 1.1 s";
+    EXPECT_FLOAT_EQ(first->GetComponentInChildren<Engine::Opacity>(true)->Alpha(), 0.0f) << "faded out";
+    PlayerObject()->SetPosition(PlayerObject()->Position() + glm::vec3(2.0f, 0.0f, -1.0f));
+    const auto [second, secondSamples] = show(3, "+3");
+    EXPECT_EQ(second, first) << "the same object, used again";
+    EXPECT_EQ(secondSamples, firstSamples);
+    EXPECT_EQ(Player->Popups()->Made(ResourceType::Coin), 1u);
+}
+
 TEST_F(PlayerViewTest, AHandOverFliesATokenToTheReceiverAndReportsItsLanding) {
     struct Zone final : Tidewren::IResourceReceiver {
         void ReceiveResource(ResourceType, int amount) override { Received += amount; }
@@ -145,10 +189,31 @@ TEST_F(PlayerViewTest, AHandOverFliesATokenToTheReceiverAndReportsItsLanding) {
     Loop.Advance(0.1);
     EXPECT_GT(token->Position().y, 0.5f) << "on its jump";
     Loop.Advance(0.1);
-    EXPECT_EQ(World.Find("CoinToken"), nullptr) << "destroyed on landing";
+    EXPECT_FALSE(token->IsActiveInHierarchy()) << "put away on landing";
     EXPECT_EQ(landed, std::vector<ResourceType>{ResourceType::Coin});
     ASSERT_FALSE(Haptics.Calls().empty());
     EXPECT_EQ(Haptics.Calls().back().Kind, Engine::HapticKind::LightImpact);
+
+    // The next hand-over flies the same token, from wherever the player is
+    // now, and lands once more.
+    PlayerObject()->SetPosition(PlayerObject()->Position() + glm::vec3(-2.0f, 0.0f, 1.0f));
+    const glm::vec3 from = PlayerObject()->Position();
+    for (int frame = 0; frame < 300 && zone.Received < 2; ++frame) {
+        Loop.RunFrames(1);
+        PlayerObject()->GetComponent<Tidewren::PlayerView>()->RequestResource(
+            {&zone, ResourceType::Coin, 3, zone.GetReceiverPosition()});
+    }
+    ASSERT_EQ(zone.Received, 2);
+    EXPECT_TRUE(token->IsActiveInHierarchy());
+    EXPECT_NEAR(token->Position().x, from.x, 1e-5f);
+    EXPECT_NEAR(token->Position().z, from.z, 1e-5f);
+    EXPECT_EQ(Player->Flights()->Made(ResourceType::Coin), 1u);
+    Loop.Advance(0.1);
+    EXPECT_GT(token->Position().y, 0.5f) << "on its jump";
+    EXPECT_EQ(landed.size(), 1u);
+    Loop.Advance(0.1);
+    EXPECT_EQ(landed, (std::vector<ResourceType>{ResourceType::Coin, ResourceType::Coin}));
+    EXPECT_FALSE(token->IsActiveInHierarchy());
 }
 
 TEST_F(PlayerViewTest, WithoutItsTemplateThePurseStillCreditsAndHandsOver) {
