@@ -97,7 +97,7 @@ void BM_RenderLevel(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RenderLevel)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLevel)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The cost of the meshes alone: `count` objects of mixed shapes spread over
 // the camera's view, on the renderer's own ground, with no UI.
