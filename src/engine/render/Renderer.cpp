@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Opacity.h"
+#include "engine/render/ViewFrustum.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/render/internal/Canvas2D.h"
 #include "engine/platform/internal/DriverAllocations.h"
@@ -42,6 +43,30 @@ struct Geometry {
 // Shapes drawn from one shared unit mesh; capsules have their own per size.
 enum class UnitShape { Box, Sphere, Cylinder, Cone, Plane, Disc, Count };
 
+// Every unit shape lies within the box from -0.5 to 0.5; the plane and the
+// disc are flat.
+glm::vec3 UnitHalfExtent(UnitShape shape) {
+    return shape == UnitShape::Plane || shape == UnitShape::Disc ? glm::vec3(0.5f, 0.0f, 0.5f) : glm::vec3(0.5f);
+}
+
+// A capsule's own mesh is not scaled: its radius across, its height (or its
+// two caps, when shorter) along y.
+glm::vec3 CapsuleHalfExtent(float radius, float height) {
+    return {radius, std::max(0.5f * height, radius), radius};
+}
+
+void DropInstancesOutside(std::vector<Instance>& batch, const ViewFrustum& frustum, glm::vec3 halfExtent) {
+    std::erase_if(batch, [&](const Instance& instance) { return !frustum.MayShow(instance.Model, halfExtent); });
+}
+
+// Meshes whose every face has one normal, drawn by the flat program.
+bool IsFlatFaced(UnitShape shape) { return shape == UnitShape::Box || shape == UnitShape::Plane; }
+
+struct MeshProgram {
+    GLuint Id = 0;
+    GLint ViewProjection = -1, LightDirection = -1, LightColor = -1, Ambient = -1;
+};
+
 glm::vec4 ToColor(Rgb rgb, float alpha) {
     return {static_cast<float>(rgb.R) / 255.0f, static_cast<float>(rgb.G) / 255.0f, static_cast<float>(rgb.B) / 255.0f,
             alpha};
@@ -54,13 +79,9 @@ struct Renderer::Impl {
         : Target(window), Log(log), Settings(settings),
           Gl(Gl::Load([&window](const char* name) { return window.GetProcAddress(name); })) {
         const std::string versionLine = window.IsEs() ? "#version 300 es\n" : "#version 330 core\n";
-        Program = Gl::BuildProgram(Gl, versionLine, Shaders::MeshVertex, Shaders::MeshFragment);
-        ViewProjectionLocation = Gl.GetUniformLocation(Program, "uViewProjection");
-        LightDirectionLocation = Gl.GetUniformLocation(Program, "uLightDirection");
-        LightColorLocation = Gl.GetUniformLocation(Program, "uLightColor");
-        AmbientLocation = Gl.GetUniformLocation(Program, "uAmbient");
-        UnlitLocation = Gl.GetUniformLocation(Program, "uUnlit");
-        ShadowLocation = Gl.GetUniformLocation(Program, "uShadow");
+        Smooth = BuildMeshProgram(versionLine, Shaders::MeshFragmentSmooth);
+        Flat = BuildMeshProgram(versionLine, Shaders::MeshFragmentFlat);
+        Shadow = BuildMeshProgram(versionLine, Shaders::ShadowFragment);
         Gl.GenBuffers(1, &InstanceBuffer);
         Units[static_cast<int>(UnitShape::Box)] = Upload(MeshBuilder::UnitBox());
         Units[static_cast<int>(UnitShape::Sphere)] = Upload(MeshBuilder::UnitSphere());
@@ -97,7 +118,31 @@ struct Renderer::Impl {
         Canvas.reset();
         for (GLuint texture : Textures) Gl.DeleteTextures(1, &texture);
         Gl.DeleteBuffers(1, &InstanceBuffer);
-        Gl.DeleteProgram(Program);
+        for (const MeshProgram* program : {&Smooth, &Flat, &Shadow}) Gl.DeleteProgram(program->Id);
+    }
+
+    MeshProgram BuildMeshProgram(const std::string& versionLine, const char* fragment) {
+        MeshProgram program;
+        program.Id = Gl::BuildProgram(Gl, versionLine, Shaders::MeshVertex, fragment);
+        program.ViewProjection = Gl.GetUniformLocation(program.Id, "uViewProjection");
+        program.LightDirection = Gl.GetUniformLocation(program.Id, "uLightDirection");
+        program.LightColor = Gl.GetUniformLocation(program.Id, "uLightColor");
+        program.Ambient = Gl.GetUniformLocation(program.Id, "uAmbient");
+        return program;
+    }
+
+    // The frame's camera and light into each program (a uniform a program
+    // does not read is at -1, which the GL ignores).
+    void SetFrameUniforms(const CameraView& view) {
+        const glm::mat4 viewProjection = view.ViewProjection();
+        const glm::vec3 light = glm::normalize(Settings.LightDirection);
+        for (const MeshProgram* program : {&Smooth, &Flat, &Shadow}) {
+            Gl.UseProgram(program->Id);
+            Gl.UniformMatrix4fv(program->ViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            Gl.Uniform3fv(program->LightDirection, 1, glm::value_ptr(light));
+            Gl.Uniform3fv(program->LightColor, 1, glm::value_ptr(Settings.LightColor));
+            Gl.Uniform1f(program->Ambient, Settings.Ambient);
+        }
     }
 
     Geometry Upload(const std::vector<MeshVertex>& vertices) {
@@ -223,6 +268,27 @@ struct Renderer::Impl {
         Frame.Triangles += geometry.VertexCount / 3 * static_cast<int>(count);
     }
 
+    void DrawCounted(Geometry& geometry, const std::vector<Instance>& batch) {
+        Draw(geometry, batch.data(), batch.size());
+        Frame.Objects += static_cast<int>(batch.size());
+    }
+
+    // Leaves out the meshes and shadows that lie wholly outside the view.
+    void DropUnseen(const CameraView& view) {
+        const ViewFrustum frustum(view.ViewProjection());
+        for (int s = 0; s < static_cast<int>(UnitShape::Count); ++s) {
+            DropInstancesOutside(UnitBatches[s], frustum, UnitHalfExtent(static_cast<UnitShape>(s)));
+        }
+        for (auto& [key, batch] : CapsuleBatches) {
+            DropInstancesOutside(batch, frustum, CapsuleHalfExtent(key.first, key.second));
+        }
+        DropInstancesOutside(Shadows, frustum, UnitHalfExtent(UnitShape::Disc));
+        std::erase_if(Transparent, [&](const Faded& faded) {
+            return !frustum.MayShow(faded.Item.Model, faded.IsCapsule ? CapsuleHalfExtent(faded.Radius, faded.Height)
+                                                                      : UnitHalfExtent(faded.Shape));
+        });
+    }
+
     // World labels go over the world, nearest last, at their projected points.
     void DrawLabels(const CameraView& view, glm::ivec2 framebuffer) {
         LabelList.Clear();
@@ -275,30 +341,33 @@ struct Renderer::Impl {
         Gl.Disable(GL_BLEND);
         Gl.DepthMask(GL_TRUE);
 
-        Gl.UseProgram(Program);
-        Gl.UniformMatrix4fv(ViewProjectionLocation, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
-        const glm::vec3 light = glm::normalize(Settings.LightDirection);
-        Gl.Uniform3fv(LightDirectionLocation, 1, glm::value_ptr(light));
-        Gl.Uniform3fv(LightColorLocation, 1, glm::value_ptr(Settings.LightColor));
-        Gl.Uniform1f(AmbientLocation, Settings.Ambient);
-        Gl.Uniform1f(UnlitLocation, 0.0f);
-        Gl.Uniform1f(ShadowLocation, 0.0f);
-
+        SetFrameUniforms(view);
+        DropUnseen(view);
+        // Opaque meshes first and flat planes after them, the highest plane
+        // first, so that the depth test turns down what a mesh or a higher
+        // plane covers before it is shaded. Where two faces meet at one depth
+        // the later drawn wins (the test passes equal depths): among planes
+        // of one height the later in the scene, and among meshes boxes come
+        // before the round shapes and those before capsules.
+        Gl.UseProgram(Flat.Id);
+        DrawCounted(Units[static_cast<int>(UnitShape::Box)], UnitBatches[static_cast<int>(UnitShape::Box)]);
+        Gl.UseProgram(Smooth.Id);
+        for (UnitShape shape : {UnitShape::Sphere, UnitShape::Cylinder, UnitShape::Cone}) {
+            DrawCounted(Units[static_cast<int>(shape)], UnitBatches[static_cast<int>(shape)]);
+        }
+        for (auto& [key, batch] : CapsuleBatches) DrawCounted(CapsuleGeometry(key.first, key.second), batch);
+        Gl.UseProgram(Flat.Id);
+        auto& planes = UnitBatches[static_cast<int>(UnitShape::Plane)];
+        std::stable_sort(planes.begin(), planes.end(),
+                         [](const Instance& a, const Instance& b) { return a.Model[3].y > b.Model[3].y; });
+        DrawCounted(Units[static_cast<int>(UnitShape::Plane)], planes);
         if (Settings.GroundSize > 0.0f) {
-            // A little below zero, so that ground planes of the content lie on top.
+            // A little below zero and drawn last, so that ground planes of the
+            // content lie on top and hide it before it is shaded.
             const Instance ground{glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, -0.05f, 0.0f}),
                                              glm::vec3(Settings.GroundSize, 1.0f, Settings.GroundSize)),
                                   glm::vec4(Settings.GroundColor, 1.0f)};
             Draw(Units[static_cast<int>(UnitShape::Plane)], &ground, 1);
-        }
-
-        for (int s = 0; s < static_cast<int>(UnitShape::Count); ++s) {
-            Draw(Units[s], UnitBatches[s].data(), UnitBatches[s].size());
-            Frame.Objects += static_cast<int>(UnitBatches[s].size());
-        }
-        for (auto& [key, batch] : CapsuleBatches) {
-            Draw(CapsuleGeometry(key.first, key.second), batch.data(), batch.size());
-            Frame.Objects += static_cast<int>(batch.size());
         }
 
         // Shadows after the opaque meshes, so that ground planes of the content
@@ -306,9 +375,8 @@ struct Renderer::Impl {
         Gl.Enable(GL_BLEND);
         Gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         Gl.DepthMask(GL_FALSE);
-        Gl.Uniform1f(ShadowLocation, 1.0f);
+        Gl.UseProgram(Shadow.Id);
         Draw(Units[static_cast<int>(UnitShape::Disc)], Shadows.data(), Shadows.size());
-        Gl.Uniform1f(ShadowLocation, 0.0f);
         Gl.DepthMask(GL_TRUE);
         Gl.Disable(GL_BLEND);
 
@@ -322,6 +390,7 @@ struct Renderer::Impl {
         for (const Faded& faded : Transparent) {
             Geometry& geometry =
                 faded.IsCapsule ? CapsuleGeometry(faded.Radius, faded.Height) : Units[static_cast<int>(faded.Shape)];
+            Gl.UseProgram(!faded.IsCapsule && IsFlatFaced(faded.Shape) ? Flat.Id : Smooth.Id);
             Draw(geometry, &faded.Item, 1);
             ++Frame.Objects;
         }
@@ -365,9 +434,8 @@ struct Renderer::Impl {
     ILog& Log;
     RenderSettings Settings;
     Gl::Functions Gl;
-    GLuint Program = 0;
-    GLint ViewProjectionLocation = -1, LightDirectionLocation = -1, LightColorLocation = -1, AmbientLocation = -1,
-          UnlitLocation = -1, ShadowLocation = -1;
+    // Curved meshes, flat-faced meshes, blob shadows.
+    MeshProgram Smooth, Flat, Shadow;
     GLuint InstanceBuffer = 0;
     std::array<Geometry, static_cast<int>(UnitShape::Count)> Units{};
     std::map<std::pair<float, float>, Geometry> Capsules;

@@ -21,9 +21,10 @@ struct RenderStats {
 
 // Draws the active meshes of a scene through its camera (the first active
 // Camera component, else a default view from above and behind the origin):
-// sky, ground, blob shadows, lit opaque meshes, then faded ones back to front,
-// then the world labels and the 2D overlay in the game's font (DejaVu Sans).
-// Meshes of one shape are drawn in one instanced call.
+// sky, lit opaque meshes, ground planes, blob shadows, then faded meshes back
+// to front, then the world labels and the 2D overlay in the game's font
+// (DejaVu Sans). Meshes of one shape are drawn in one instanced call; those
+// wholly outside the view, and their shadows, are left out.
 class Renderer {
 public:
     // Needs the window's GL context current; throws std::runtime_error when

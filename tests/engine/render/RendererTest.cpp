@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -54,13 +55,29 @@ protected:
     }
 
     Engine::Image Render(Engine::GlFlavour flavour) {
+        return Render([this](Engine::Scene& scene) { BuildScene(scene); }, flavour);
+    }
+
+    Engine::Image Render(const std::function<void(Engine::Scene&)>& build,
+                         Engine::GlFlavour flavour = Engine::GlFlavour::Es3) {
         auto window = HiddenWindow(flavour);
         Engine::Renderer renderer(*window, Log);
         Engine::Scene scene(Scheduler);
-        BuildScene(scene);
+        build(scene);
         renderer.Render(scene);
         Stats = renderer.Stats();
         return renderer.ReadPixels();
+    }
+
+    static void AddMesh(Engine::Scene& scene, Engine::MeshDesc desc, glm::vec3 position) {
+        auto& object = scene.CreateObject("Mesh");
+        object.SetPosition(position);
+        object.AddComponent<Engine::PrimitiveMesh>(desc);
+    }
+
+    glm::u8vec4 At(const Engine::Image& image, glm::vec3 world) const {
+        const glm::ivec2 pixel = Project(world);
+        return image.At(pixel.x, pixel.y);
     }
 
     glm::ivec2 Project(glm::vec3 world) const {
@@ -157,6 +174,45 @@ TEST_F(RendererTest, DesktopGlFallbackDrawsTheSamePicture) {
     }
     EXPECT_LT(double(total) / double(es.Pixels.size()), 1.0);
     EXPECT_LT(far, int(es.Pixels.size() / 200)) << "only edge pixels may differ";
+}
+
+TEST_F(RendererTest, MeshesOutOfViewAreLeftOutOfThePicture) {
+    const Engine::Image alone = Render(Engine::GlFlavour::Es3);
+    const Engine::RenderStats aloneStats = Stats;
+    const Engine::Image withOthers = Render([this](Engine::Scene& scene) {
+        BuildScene(scene);
+        // Behind the camera (its shadow too), far to the left, high above.
+        AddMesh(scene, {Engine::MeshShape::Box, glm::vec3(1.0f), 0.5f, 1.0f, {200, 200, 40}}, {0.0f, 0.5f, -14.0f});
+        AddMesh(scene, {Engine::MeshShape::Sphere, glm::vec3(1.0f), 1.5f, 1.0f, {40, 200, 40}}, {-40.0f, 1.5f, 2.0f});
+        AddMesh(scene, {Engine::MeshShape::Capsule, glm::vec3(1.0f), 0.3f, 1.2f, {40, 200, 200}}, {0.0f, 40.0f, 4.0f});
+        AddMesh(scene, {Engine::MeshShape::Plane, glm::vec3(3.0f, 0.0f, 3.0f), 0.5f, 1.0f, {250, 250, 250}},
+                {30.0f, 0.01f, 0.0f});
+    });
+    EXPECT_EQ(Stats.Objects, aloneStats.Objects) << "only the meshes in view are drawn";
+    EXPECT_EQ(Stats.Triangles, aloneStats.Triangles) << "their shadows neither";
+    EXPECT_EQ(withOthers.Pixels, alone.Pixels) << "and nothing in the picture changes";
+}
+
+TEST_F(RendererTest, TheHighestPlaneShowsAndOfEqualOnesTheLaterInTheScene) {
+    const Engine::Rgb yellow{250, 220, 40}, red{220, 30, 30}, blue{30, 60, 230};
+    const Engine::Image image = Render([&](Engine::Scene& scene) {
+        BuildScene(scene);
+        AddMesh(scene, {Engine::MeshShape::Plane, glm::vec3(1.0f, 0.0f, 1.0f), 0.5f, 1.0f, yellow},
+                {1.2f, 0.02f, -2.2f});
+        AddMesh(scene, {Engine::MeshShape::Plane, glm::vec3(8.0f, 0.0f, 4.0f), 0.5f, 1.0f, red}, {0.0f, 0.01f, -1.5f});
+        AddMesh(scene, {Engine::MeshShape::Plane, glm::vec3(8.0f, 0.0f, 4.0f), 0.5f, 1.0f, blue}, {0.0f, 0.01f, -1.5f});
+    });
+    const glm::u8vec4 high = At(image, {1.2f, 0.0f, -2.2f});
+    const glm::u8vec4 equal = At(image, {-1.0f, 0.0f, -2.5f});
+    const glm::u8vec4 ground = At(image, {0.0f, 0.0f, -4.5f});
+    EXPECT_GT(int(high.r), int(high.b) + 100) << "the higher plane, though first in the scene, is on top";
+    EXPECT_GT(int(high.g), int(high.b) + 100);
+    EXPECT_GT(int(equal.b), int(equal.r) + 100) << "of two planes at one height the later shows";
+    EXPECT_GT(int(ground.g), int(ground.r)) << "past the planes the renderer's own ground shows";
+    EXPECT_GT(int(ground.g), int(ground.b));
+    const glm::ivec2 boxTop = Project({0.0f, 1.0f, 0.0f});
+    const glm::u8vec4 box = image.At(boxTop.x, boxTop.y + 2);
+    EXPECT_GT(int(box.r), int(box.b) + 80) << "the red box stands on the planes, not under them";
 }
 
 }  // namespace
