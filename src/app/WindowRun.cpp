@@ -63,11 +63,13 @@ void DrawFramePanel(Engine::DrawList2D& overlay, const FrameMeter& meter, const 
     std::snprintf(line3, sizeof line3, "%d frames in flight   %s", gpu.InFlight, pacing.c_str());
     std::snprintf(line4, sizeof line4, "%d objects   %d draws   %d triangles", stats.Objects, stats.DrawCalls,
                   stats.Triangles);
-    overlay.Rect({10, 10}, {350, 136}, {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f);
-    overlay.Text(line1, {22, 42}, 22.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    overlay.Text(line2, {22, 70}, 18.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    overlay.Text(line3, {22, 96}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
-    overlay.Text(line4, {22, 122}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+    // Under the HUD's top row, which stays readable.
+    const float top = 160.0f;
+    overlay.Rect({10, top}, {350, top + 126}, {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f);
+    overlay.Text(line1, {22, top + 32}, 22.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line2, {22, top + 60}, 18.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line3, {22, top + 86}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+    overlay.Text(line4, {22, top + 112}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
 }
 
 }  // namespace
@@ -85,6 +87,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     Engine::FrameCap cap(Engine::FrameCap::Settings{.MaxFps = options.MaxFps,
                                                     .SwapWaitsForDisplay = window->SwapInterval() != 0,
                                                     .RefreshRate = window->RefreshRate()});
+    if (cap.IsCapping()) log.Info("frames " + PacingName(*window, cap) + ": the display refused a swap interval");
     Engine::InputQueue& input = session.Input();
     bool showStats = false;
     FrameMeter meter;

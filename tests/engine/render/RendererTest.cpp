@@ -180,7 +180,8 @@ TEST_F(RendererTest, FramesAreFencedAndNoMoreThanTwoGoUnfinished) {
             EXPECT_GE(gpu.Finished, frame - 1) << "the frame before is done before the next one starts";
             EXPECT_LE(gpu.Finished, gpu.Submitted);
         }
-        EXPECT_GE(renderer.Progress().MaxInFlight, 1);
+        // None at all where the driver draws at the swap (llvmpipe with no
+        // threads of its own, as the tests run it).
         EXPECT_LE(renderer.Progress().MaxInFlight, 2);
         renderer.Render(scene);
         window->SwapBuffers();
