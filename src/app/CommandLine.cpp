@@ -90,6 +90,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--fps", options.Fps, "Frames per second of the headless clock")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
+    app.add_option("--max-fps", options.MaxFps,
+                   "A window's frame cap where the display's vsync does not pace the frames")
+        ->check(CLI::Range(30, 240))
+        ->capture_default_str();
     app.add_option("--seed", options.Seed, "The one random seed")->check(Seed)->capture_default_str();
     auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for the save file");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();

@@ -75,6 +75,11 @@ public:
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
     // The running game, or null before StartGame.
     Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
+    // The loop waits for the worker every frame, so that a headless run
+    // repeats frame for frame; a window's frames must not wait on the disk,
+    // and after this the worker's results (a save's outcome) arrive on
+    // whichever later frame they are ready by, still on the main thread.
+    void LetWorkerOverlapFrames() { _loop.Hooks().WaitForBackgroundWork = nullptr; }
 private:
     std::filesystem::path _dataFolder;
     Engine::MainLoop _loop;

@@ -12,6 +12,8 @@ struct LaunchOptions {
     bool Window = false;
     std::optional<double> Seconds;
     int Fps = 60;
+    // A window's frame cap where its swap does not pace the frames.
+    int MaxFps = 60;
     std::uint64_t Seed = 1;
     std::optional<std::filesystem::path> DataDir;
     std::filesystem::path ContentDir;

@@ -6,10 +6,14 @@
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/FrameMeter.h"
 #include "app/GameSession.h"
 #include "app/RecordAndReplay.h"
+#include "app/WindowRunReport.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/FrameCap.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Renderer.h"
@@ -18,48 +22,76 @@
 namespace Heapfield {
 namespace {
 
-// Frame-time figures for the F3 panel, averaged over half a second.
-class FrameMeter {
+// After handing the GL a frame the game waits for the one before it, so it
+// is never more than two frames ahead of what the GPU has drawn.
+constexpr int MaxUnfinishedFrames = 1;
+
+// Whether the frame just run was one of play: not paused, not in the
+// background, a level built, and past its change. A change lasts from the
+// new level's creation through its build and the first frame it is drawn,
+// and the frames after that wait for the GL to finish drawing it (the
+// first draw of a level compiles the driver's shaders for it).
+class PlayWatch {
 public:
-    void Add(double seconds) {
-        _sum += seconds;
-        ++_count;
-        if (_sum >= 0.5) {
-            _milliseconds = 1000.0 * _sum / _count;
-            _sum = 0;
-            _count = 0;
-        }
-    }
-    void Draw(Engine::DrawList2D& overlay, const Engine::RenderStats& stats) const {
-        char line1[64], line2[96];
-        std::snprintf(line1, sizeof line1, "%.2f ms   %.0f fps", _milliseconds, _milliseconds > 0 ? 1000.0 / _milliseconds : 0.0);
-        std::snprintf(line2, sizeof line2, "%d objects   %d draws   %d triangles", stats.Objects, stats.DrawCalls,
-                      stats.Triangles);
-        overlay.Rect({10, 10}, {330, 84}, {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f);
-        overlay.Text(line1, {22, 42}, 22.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-        overlay.Text(line2, {22, 72}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+    bool InPlay(const Tidewren::GameEntity* game, const Engine::MainLoop& loop) {
+        const Tidewren::LevelEntity* level = game != nullptr && game->IsBuilt() ? game->CurrentLevel() : nullptr;
+        if (level != _level || level == nullptr || !level->IsBuilt()) _framesDrawn = 0;
+        _level = level;
+        if (level == nullptr || !level->IsBuilt() || _framesDrawn++ <= MaxUnfinishedFrames) return false;
+        return !loop.IsPaused();
     }
 
 private:
-    double _sum = 0;
-    int _count = 0;
-    double _milliseconds = 0;
+    const Tidewren::LevelEntity* _level = nullptr;
+    int _framesDrawn = 0;
 };
+
+std::string PacingName(const Engine::Window& window, const Engine::FrameCap& cap) {
+    if (cap.IsCapping()) return "capped at " + std::to_string(Engine::TicksPerSecond / cap.Period()) + " fps";
+    return window.SwapInterval() < 0 ? "adaptive vsync" : "vsync";
+}
+
+// The F3 panel: the frame times, how many frames the GL has still to finish
+// and what paces the frames, then the draw counts.
+void DrawFramePanel(Engine::DrawList2D& overlay, const FrameMeter& meter, const Engine::FrameProgress& gpu,
+                    const std::string& pacing, const Engine::RenderStats& stats) {
+    const double average = meter.AverageMs();
+    char line1[64], line2[96], line3[96], line4[96];
+    std::snprintf(line1, sizeof line1, "%.2f ms   %.0f fps", average, average > 0 ? 1000.0 / average : 0.0);
+    std::snprintf(line2, sizeof line2, "last %.1f ms   worst of 1 s %.1f ms", meter.LastMs(),
+                  meter.WorstOfLastSecondMs());
+    std::snprintf(line3, sizeof line3, "%d frames in flight   %s", gpu.InFlight, pacing.c_str());
+    std::snprintf(line4, sizeof line4, "%d objects   %d draws   %d triangles", stats.Objects, stats.DrawCalls,
+                  stats.Triangles);
+    // Under the HUD's top row, which stays readable.
+    const float top = 160.0f;
+    overlay.Rect({10, top}, {350, top + 126}, {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f);
+    overlay.Text(line1, {22, top + 32}, 22.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line2, {22, top + 60}, 18.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line3, {22, top + 86}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+    overlay.Text(line4, {22, top + 112}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+}
 
 }  // namespace
 
 RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
+    session.LetWorkerOverlapFrames();
     session.StartGame(options.ContentDir, app.Version);
     // In a window the test ads show on screen and wait for their close button.
     session.AdSdk().SetUiRoot(&session.Ui());
     Engine::MainLoop& loop = session.Loop();
     auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
     Engine::Renderer renderer(*window, log);
+    Engine::FrameCap cap(Engine::FrameCap::Settings{.MaxFps = options.MaxFps,
+                                                    .SwapWaitsForDisplay = window->SwapInterval() != 0,
+                                                    .RefreshRate = window->RefreshRate()});
+    if (cap.IsCapping()) log.Info("frames " + PacingName(*window, cap) + ": the display refused a swap interval");
     Engine::InputQueue& input = session.Input();
     bool showStats = false;
     FrameMeter meter;
+    WindowRunReport report;
 
     loop.SetRenderEveryFrame(true);
     RecordAndReplay recordAndReplay(options, session);
@@ -80,27 +112,48 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.Hooks().Render = [&] {
         overlay.Clear();
         session.Ui().Draw(overlay);
-        if (showStats) meter.Draw(overlay, renderer.Stats());
+        if (showStats) DrawFramePanel(overlay, meter, renderer.Progress(), PacingName(*window, cap), renderer.Stats());
         renderer.Render(session.World(), &overlay);
         if (options.Screenshot) lastFrame = renderer.ReadPixels();
         window->SwapBuffers();
+        renderer.EndFrame(MaxUnfinishedFrames);
     };
 
     const auto start = std::chrono::steady_clock::now();
-    auto previous = start;
+    const auto sinceStart = [start] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    };
     const std::optional<Engine::Ticks> end =
         options.Seconds ? std::optional(Engine::SecondsToTicks(*options.Seconds)) : std::nullopt;
+    PlayWatch play;
+    std::optional<Engine::Ticks> previousStart;
+    bool previousInPlay = false;
     while (!loop.HasQuit() && !stopRequested() && !(autoplayer && autoplayer->HasFailed()) &&
            !(end && loop.Time().Time >= *end)) {
-        const auto now = std::chrono::steady_clock::now();
-        loop.RunFrame(std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count());
-        meter.Add(std::chrono::duration<double>(now - previous).count());
-        previous = now;
-        // In the background nothing ticks or renders: don't spin.
-        if (loop.IsInBackground()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Engine::Ticks now = sinceStart();
+        if (previousStart) {
+            meter.Add(now, now - *previousStart);
+            report.AddFrame(now - *previousStart, previousInPlay);
+        }
+        previousStart = now;
+        loop.RunFrame(now);
+        previousInPlay = play.InPlay(session.Game(), loop);
+        if (previousInPlay && report.MemorySampleDue(now)) report.AddMemorySample(now, Engine::ResidentBytes());
+        if (loop.IsInBackground()) {
+            // In the background nothing ticks or renders: don't spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const bool wasCapping = cap.IsCapping();
+        const Engine::Ticks next = cap.NextFrameStart(sinceStart());
+        if (cap.IsCapping() && !wasCapping) {
+            log.Info("frames " + PacingName(*window, cap) + ": the swap does not wait for the display");
+        }
+        std::this_thread::sleep_until(start + std::chrono::nanoseconds(next));
     }
     loop.Quit();
     loop.Hooks() = {};
+    report.AddMemorySample(sinceStart(), Engine::ResidentBytes());
 
     int exitCode = recordAndReplay.Finish(log) ? 0 : 1;
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
@@ -114,7 +167,12 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
             exitCode = 1;
         }
     }
-    if (options.Summary) summaryOut << RunSummary(app, options, loop.Time(), session.Game()).dump() << std::endl;
+    if (options.Summary) {
+        nlohmann::ordered_json summary = RunSummary(app, options, loop.Time(), session.Game());
+        summary["window"] =
+            report.Json(renderer.Progress(), window->SwapInterval(), cap.IsCapping() ? options.MaxFps : 0);
+        summaryOut << summary.dump() << std::endl;
+    }
     return {exitCode};
 }
 

@@ -23,14 +23,15 @@ Heapfield::ParsedCommandLine Parse(std::vector<const char*> args, std::string* e
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const auto parsed = Parse({"--headless", "--seconds", "2.5", "--fps", "30", "--seed", "99", "--data-dir",
-                               "/tmp/heapfield-data", "--summary"});
+    const auto parsed = Parse({"--headless", "--seconds", "2.5", "--fps", "30", "--max-fps", "120", "--seed", "99",
+                               "--data-dir", "/tmp/heapfield-data", "--summary"});
     ASSERT_TRUE(parsed.Options);
     const auto& o = *parsed.Options;
     EXPECT_TRUE(o.Headless);
     EXPECT_FALSE(o.Window);
     EXPECT_EQ(o.Seconds, 2.5);
     EXPECT_EQ(o.Fps, 30);
+    EXPECT_EQ(o.MaxFps, 120);
     EXPECT_EQ(o.Seed, 99u);
     EXPECT_EQ(o.DataDir, std::filesystem::path("/tmp/heapfield-data"));
     EXPECT_TRUE(o.Summary);
@@ -41,6 +42,7 @@ TEST(CommandLineTest, DefaultsAreFixed) {
     ASSERT_TRUE(parsed.Options);
     EXPECT_FALSE(parsed.Options->Seconds);
     EXPECT_EQ(parsed.Options->Fps, 60);
+    EXPECT_EQ(parsed.Options->MaxFps, 60);
     EXPECT_EQ(parsed.Options->Seed, 1u);
     EXPECT_FALSE(parsed.Options->DataDir);
     EXPECT_TRUE(std::filesystem::is_directory(parsed.Options->ContentDir));
@@ -51,6 +53,7 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         {"--frobnicate"},       {"--fps", "0"},         {"--fps", "many"},
         {"--seconds", "-1"},    {"--seconds"},          {"--headless", "--window"},
         {"--content", "/nonexistent/heapfield/content"}, {"stray"},
+        {"--max-fps", "29"},    {"--max-fps", "241"},   {"--max-fps", "fast"},
     };
     for (const auto& args : bad) {
         std::string errors;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "framework/EngineServices.h"
@@ -16,6 +17,7 @@
 #include "save/BaseSavePM.h"
 #include "support/LoopFixture.h"
 #include "support/TestFolder.h"
+#include "support/WorkerGate.h"
 
 namespace SaveTesting {
 
@@ -230,6 +232,43 @@ TEST_F(BaseSavePMTest, DisposedStoreStillFinishesItsWrite) {
     Record written;
     SaveTesting::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(Folder / "TestData.sv")), written, Log);
     EXPECT_EQ(written, Full()) << "but the job wrote the whole record";
+}
+
+// A window's loop does not wait for the worker: its frames go on while a
+// write is still on the worker, and the write's result comes back on the
+// first frame after it is done, on the main thread.
+TEST_F(BaseSavePMTest, WithoutTheLoopWaitingFramesRunOnWhileTheWriteIsOnTheWorker) {
+    Loop.Hooks().WaitForBackgroundWork = nullptr;
+    auto store = MakeStore(Folder);
+    Testing::WorkerGate slowDisk(Work);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id resumedOn;
+    std::int64_t resumedAt = 0;
+    auto save = [&]() -> Engine::Task<bool> {
+        const bool saved = co_await store->SaveDataAsync(std::make_shared<Record>(Full()));
+        resumedOn = std::this_thread::get_id();
+        resumedAt = Frame();
+        co_return saved;
+    };
+    Engine::Task<bool> task = save();
+
+    Loop.RunFrames(30);
+    EXPECT_EQ(Frame(), 30) << "no frame waited for the write";
+    EXPECT_FALSE(task.IsDone());
+    EXPECT_FALSE(fs::exists(store->SaveDataPath()));
+
+    slowDisk.Release();
+    Work.WaitIdle();  // the test waits for the disk; the loop never does
+    EXPECT_TRUE(fs::exists(store->SaveDataPath()));
+    EXPECT_FALSE(task.IsDone()) << "the result waits for a frame of the main thread";
+    Loop.RunFrames(1);
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Result());
+    EXPECT_EQ(resumedAt, 31);
+    EXPECT_EQ(resumedOn, mainThread);
+    Record written;
+    SaveTesting::FromSaveJson(nlohmann::ordered_json::parse(*Engine::ReadWholeFile(store->SaveDataPath())), written, Log);
+    EXPECT_EQ(written, Full());
 }
 
 }  // namespace

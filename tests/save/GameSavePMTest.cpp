@@ -10,6 +10,7 @@
 #include "save/GameSavePM.h"
 #include "support/LoopFixture.h"
 #include "support/TestFolder.h"
+#include "support/WorkerGate.h"
 
 namespace {
 
@@ -145,6 +146,31 @@ TEST_F(GameSavePMTest, SavesOnTheIntervalTheTriggerAPauseAndTheQuit) {
     EXPECT_EQ(LevelOnDisk(), 4);
 }
 
+// A window's loop does not wait for the worker: the periodic save takes its
+// record in the frame it is due, and the frames go on while the write is held
+// up on the worker; its outcome is heard on the first frame after it is done.
+TEST_F(GameSavePMTest, InAWindowThePeriodicSaveOverlapsTheFrames) {
+    Start();
+    Loop.Hooks().WaitForBackgroundWork = nullptr;
+    LevelLoaded.SetValue(true);
+    LevelIndex = 1;
+    Testing::WorkerGate slowDisk(Work);
+    Loop.Advance(5.0);  // the periodic save is due in this frame
+    LevelIndex = 2;
+    const std::int64_t due = Frame();
+    Loop.RunFrames(60);
+    EXPECT_EQ(Frame(), due + 60);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 0);
+
+    slowDisk.Release();
+    Work.WaitIdle();
+    EXPECT_EQ(LevelOnDisk(), 1) << "the record of the frame the save was due in";
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 0) << "heard on the main thread only";
+    Loop.RunFrames(1);
+    EXPECT_EQ(Log.Count(Engine::LogLevel::Debug, "Game data has been saved"), 1);
+}
+
 TEST_F(GameSavePMTest, OldRecordIsMigrated) {
     WriteFile(R"({"Version":"0.2.8","LevelIndex":2,"UnlockedZonesIDs":[1,2,3]})");
     Start();
@@ -234,6 +260,8 @@ struct WaitedSaveCase {
     const char* Name;
     bool Quit;
     bool Writable;
+    // False as in a window, whose loop never waits for the worker.
+    bool LoopWaitsForWorker;
 };
 
 void PrintTo(const WaitedSaveCase& c, std::ostream* out) { *out << c.Name; }
@@ -247,6 +275,7 @@ TEST_P(WaitedSaveTest, LogsItsOutcomeBeforeTheNotificationReturns) {
         std::ofstream(Folder) << "a file where the folder should be";
     }
     Start();
+    if (!c.LoopWaitsForWorker) Loop.Hooks().WaitForBackgroundWork = nullptr;
     LevelLoaded.SetValue(true);
     LevelIndex = 3;
     const std::int64_t frame = Frame();
@@ -270,10 +299,12 @@ TEST_P(WaitedSaveTest, LogsItsOutcomeBeforeTheNotificationReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PauseAndQuit, WaitedSaveTest,
-                         ::testing::Values(WaitedSaveCase{"PauseSaved", false, true},
-                                           WaitedSaveCase{"PauseFailed", false, false},
-                                           WaitedSaveCase{"QuitSaved", true, true},
-                                           WaitedSaveCase{"QuitFailed", true, false}),
+                         ::testing::Values(WaitedSaveCase{"PauseSaved", false, true, true},
+                                           WaitedSaveCase{"PauseFailed", false, false, true},
+                                           WaitedSaveCase{"QuitSaved", true, true, true},
+                                           WaitedSaveCase{"QuitFailed", true, false, true},
+                                           WaitedSaveCase{"WindowPauseSaved", false, true, false},
+                                           WaitedSaveCase{"WindowQuitSaved", true, true, false}),
                          [](const ::testing::TestParamInfo<WaitedSaveCase>& row) { return std::string(row.param.Name); });
 
 TEST_F(GameSavePMTest, AQuitBeforeAnyLevelHasLoadedWritesNothingAndFailsNothing) {

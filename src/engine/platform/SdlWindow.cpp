@@ -27,9 +27,10 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw std::runtime_error("cannot create an OpenGL ES 3.0 or OpenGL 3.3 context: " + _lastError);
         }
-        SDL_GL_SetSwapInterval(settings.VSync ? 1 : 0);
+        _swapInterval = ChooseSwapInterval(settings.VSync);
         _log.Info("window " + std::to_string(settings.Width) + "x" + std::to_string(settings.Height) + ", " +
-                  GlVersion());
+                  GlVersion() + ", " + SwapIntervalName(_swapInterval) + ", display " +
+                  (RefreshRate() > 0 ? std::to_string(RefreshRate()) + " Hz" : std::string("of unknown refresh")));
     }
 
     ~SdlWindow() override {
@@ -50,6 +51,12 @@ public:
     void SwapBuffers() override {
         DriverAllocations driver;
         SDL_GL_SwapWindow(_window);
+    }
+    int SwapInterval() const override { return _swapInterval; }
+    int RefreshRate() const override {
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(_window, &mode) != 0) return 0;
+        return mode.refresh_rate;
     }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(_window, title.c_str()); }
 
@@ -73,6 +80,23 @@ public:
     void* GetProcAddress(const char* name) const override { return SDL_GL_GetProcAddress(name); }
 
 private:
+    static int ChooseSwapInterval(bool vsync) {
+        if (vsync) {
+            for (int interval : {-1, 1}) {
+                if (SDL_GL_SetSwapInterval(interval) == 0) return interval;
+            }
+        }
+        SDL_GL_SetSwapInterval(0);
+        return 0;
+    }
+    static std::string SwapIntervalName(int interval) {
+        switch (interval) {
+            case -1: return "adaptive vsync";
+            case 1: return "vsync";
+            default: return "no vsync";
+        }
+    }
+
     void Open(const WindowSettings& settings, bool es) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -161,6 +185,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _es = false;
+    int _swapInterval = 0;
     std::string _lastError;
 };
 

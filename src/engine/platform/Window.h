@@ -26,6 +26,9 @@ struct WindowSettings {
     // Not shown on screen: headless screenshots and render tests (use with
     // SDL_VIDEODRIVER=offscreen where there is no display).
     bool Hidden = false;
+    // Swap with the display's refresh: adaptive vsync where the driver has it
+    // (a late frame shows at once rather than a whole refresh later), else
+    // plain vsync.
     bool VSync = true;
     GlFlavour Flavour = GlFlavour::Auto;
 };
@@ -42,6 +45,12 @@ public:
     // quit) and pushes pointer and key events into `input` (may be null).
     virtual void PollEvents(MainLoop& loop, InputQueue* input) = 0;
     virtual void SwapBuffers() = 0;
+    // The swap interval the driver took: -1 adaptive vsync, 1 vsync, 0 none
+    // (none asked for, or both refused). A driver may take one and still not
+    // wait at the swap (llvmpipe offscreen).
+    virtual int SwapInterval() const = 0;
+    // The refresh rate of the window's display in Hz; 0 when it does not say.
+    virtual int RefreshRate() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // Size of the framebuffer in pixels (larger than the window on high-DPI screens).
     virtual glm::ivec2 DrawableSize() const = 0;

@@ -18,6 +18,7 @@
 #include "engine/render/ViewFrustum.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/render/internal/Canvas2D.h"
+#include "engine/render/internal/FrameFences.h"
 #include "engine/platform/internal/DriverAllocations.h"
 #include "engine/render/internal/GlFunctions.h"
 #include "engine/render/internal/MeshShader.h"
@@ -452,6 +453,7 @@ struct Renderer::Impl {
     std::unique_ptr<Canvas2D> Canvas;
     std::vector<std::pair<const SceneObject*, const WorldLabel*>> Labels;
     DrawList2D LabelList;
+    FrameFences Fences{Gl};
 };
 
 Renderer::Renderer(Window& window, ILog& log, RenderSettings settings) {
@@ -476,6 +478,11 @@ void Renderer::Finish() const {
     DriverAllocations driver;
     _impl->Gl.Finish();
 }
+void Renderer::EndFrame(int maxUnfinished) {
+    DriverAllocations driver;
+    _impl->Fences.EndFrame(maxUnfinished);
+}
+const FrameProgress& Renderer::Progress() const { return _impl->Fences.Progress(); }
 RenderStats Renderer::Stats() const { return _impl->Frame; }
 RenderSettings& Renderer::Settings() { return _impl->Settings; }
 

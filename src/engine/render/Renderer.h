@@ -5,6 +5,7 @@
 #include "engine/core/ILog.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/FrameProgress.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 
@@ -46,6 +47,11 @@ public:
 
     // Waits until the GL has drawn everything submitted (benchmarks).
     void Finish() const;
+    // After the swap: fences the frame just drawn, then waits until no more
+    // than `maxUnfinished` frames are still being drawn, so that a window
+    // runs at most a frame or two ahead of the GPU whatever its swap does.
+    void EndFrame(int maxUnfinished);
+    const FrameProgress& Progress() const;
     RenderStats Stats() const;
     RenderSettings& Settings();
 

@@ -215,4 +215,36 @@ TEST_F(RendererTest, TheHighestPlaneShowsAndOfEqualOnesTheLaterInTheScene) {
     EXPECT_GT(int(box.r), int(box.b) + 80) << "the red box stands on the planes, not under them";
 }
 
+// A frame is fenced after its swap, and the game waits for the one before
+// it: never more than two frames go unfinished, whatever the swap does
+// (llvmpipe's offscreen one waits for nothing), and every frame handed over
+// is known finished once the GL has drawn it.
+TEST_F(RendererTest, FramesAreFencedAndNoMoreThanTwoGoUnfinished) {
+    for (const auto flavour : {Engine::GlFlavour::Es3, Engine::GlFlavour::Desktop33}) {
+        SCOPED_TRACE(flavour == Engine::GlFlavour::Es3 ? "ES 3.0" : "desktop GL 3.3");
+        auto window = HiddenWindow(flavour);
+        Engine::Renderer renderer(*window, Log);
+        Engine::Scene scene(Scheduler);
+        BuildScene(scene);
+        for (int frame = 1; frame <= 40; ++frame) {
+            renderer.Render(scene);
+            window->SwapBuffers();
+            renderer.EndFrame(1);
+            const Engine::FrameProgress& gpu = renderer.Progress();
+            ASSERT_EQ(gpu.Submitted, frame);
+            EXPECT_LE(gpu.InFlight, 2);
+            EXPECT_GE(gpu.Finished, frame - 1) << "the frame before is done before the next one starts";
+            EXPECT_LE(gpu.Finished, gpu.Submitted);
+        }
+        // None at all where the driver draws at the swap (llvmpipe with no
+        // threads of its own, as the tests run it).
+        EXPECT_LE(renderer.Progress().MaxInFlight, 2);
+        renderer.Render(scene);
+        window->SwapBuffers();
+        renderer.EndFrame(0);
+        EXPECT_EQ(renderer.Progress().Finished, 41) << "waiting for none unfinished waits for them all";
+        EXPECT_EQ(renderer.Progress().Submitted, 41);
+    }
+}
+
 }  // namespace

@@ -65,7 +65,10 @@ namespace Engine::Gl {
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                      \
     X(PFNGLGETSTRINGPROC, GetString, glGetString)                                         \
     X(PFNGLGETERRORPROC, GetError, glGetError)                                            \
-    X(PFNGLFINISHPROC, Finish, glFinish)
+    X(PFNGLFINISHPROC, Finish, glFinish)                                                  \
+    X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)                          \
+    X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)
 
 struct Functions {
 #define HEAPFIELD_GL_DECLARE(type, name, symbol) type name = nullptr;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/FrameProgress.h"
+#include "engine/time/Ticks.h"
+
+namespace Heapfield {
+
+// What a window run measured, for the "window" object of its summary: how
+// many frames went to the GL and how many it finished, how far ahead of it
+// the game ran, the worst and the 99th-percentile frame period of the
+// frames in play (level changes left out), and the process's resident memory at the
+// start of play, the middle and the end of the run. Its memory stays the same
+// however long the run.
+class WindowRunReport {
+public:
+    // Frame periods are counted in bins of 0.1 ms up to half a second;
+    // longer ones only count towards the worst.
+    static constexpr Engine::Ticks BinTicks = 100'000;
+    static constexpr std::size_t BinCount = 5000;
+    // Memory samples kept; when full every other is dropped and samples come
+    // half as often.
+    static constexpr std::size_t MemorySamples = 128;
+
+    // One frame's period. A frame out of play (a level being built or taking
+    // over, a pause, the background) is counted but kept out of the worst and
+    // the percentile.
+    void AddFrame(Engine::Ticks took, bool inPlay);
+    // True when a memory sample is due at `now` (the window's clock): at the
+    // first call, then once a second (less often on a long run).
+    bool MemorySampleDue(Engine::Ticks now) const;
+    // A sample of the resident bytes, none where the platform does not tell.
+    void AddMemorySample(Engine::Ticks now, std::optional<std::uint64_t> residentBytes);
+
+    double WorstFrameMs() const;
+    // The smallest bin edge that 99% of the timed frames are within; 0 with
+    // none timed.
+    double P99FrameMs() const;
+
+    // Figures not yet known are null.
+    nlohmann::ordered_json Json(const Engine::FrameProgress& gpu, int swapInterval, int capFps) const;
+
+private:
+    struct MemorySample {
+        Engine::Ticks At;
+        std::uint64_t Bytes;
+    };
+    std::array<std::uint32_t, BinCount> _bins{};
+    std::int64_t _timedFrames = 0;
+    std::int64_t _framesOutOfPlay = 0;
+    Engine::Ticks _worst = 0;
+    std::vector<MemorySample> _memory;
+    Engine::Ticks _memoryInterval = Engine::TicksPerSecond;
+    std::optional<MemorySample> _lastMemory;
+    std::uint64_t _maxBytes = 0;
+};
+
+}  // namespace Heapfield
