@@ -49,7 +49,8 @@ void ReportFrames(benchmark::State& state, const Engine::Renderer& renderer) {
 // to 5), reached by the autoplayer from a fresh save: the world, the HUD and
 // the world labels as a window run draws them, each frame finished (glFinish)
 // so that the time is the GL's too, not only the submission. The world stands
-// still while it is drawn, so every frame is the same picture.
+// still while it is drawn, so every frame is the same picture. The CPU column
+// is the whole process's, the rasteriser threads' included.
 void BM_RenderLevel(benchmark::State& state) {
     Engine::CaptureLog log;
     auto window = OffscreenWindow(log);
