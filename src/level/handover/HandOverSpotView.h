@@ -80,7 +80,7 @@ public:
     static constexpr double GlowFallSeconds = 0.3;
     // How far towards white the pulse takes the lit colour, and how much
     // thicker a lit line is.
-    static constexpr float PulseDepth = 0.45f;
+    static constexpr float PulseDepth = 0.3f;
     static constexpr float LitLineScale = 1.6f;
 
     explicit HandOverSpotView(Settings settings) : _settings(settings) {}
