@@ -10,6 +10,7 @@
 #include "level/crystal/CrystalView.h"
 #include "level/environment/InteractivePlaneView.h"
 #include "level/farm/FarmView.h"
+#include "level/handover/HandOverSpotView.h"
 #include "level/heap/HeapView.h"
 #include "level/input/InputReaderView.h"
 #include "level/player/PlayerAnimatorView.h"
@@ -51,6 +52,7 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterShipViews(registry);
     Tidewren::RegisterCrystalView(registry);
     Tidewren::RegisterTraderView(registry);
+    Tidewren::RegisterHandOverSpotView(registry);
     Tidewren::RegisterHeapView(registry);
     Tidewren::RegisterPlantView(registry);
     Tidewren::RegisterGrassView(registry);

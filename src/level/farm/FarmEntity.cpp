@@ -7,6 +7,7 @@
 #include "level/farm/FarmBuiltState.h"
 #include "level/farm/FarmFoundationState.h"
 #include "level/farm/FarmWithAnimalsState.h"
+#include "level/handover/HandOverSpotView.h"
 
 namespace Tidewren {
 
@@ -61,6 +62,21 @@ Engine::Task<void> FarmEntity::CreateViewAsync() {
                   .FarmConfigData = _ctx.FarmConfigData,
                   .Crystals = _ctx.Crystals,
                   .Services = _ctx.Services});
+    BindHandOverSpot(*view);
+}
+
+// The marked strip in front of the farm lights where animals and food are
+// taken; it fills with every hand-over, the foundation's blocks included.
+void FarmEntity::BindHandOverSpot(const FarmView& view) {
+    HandOverSpotView* spot = FindHandOverSpot(view.Object());
+    if (spot == nullptr)
+        return;
+    const HandOverSpotView::Ctx spotCtx{.OnPlayerOnSpot = _onPlayerTriggerInResourceReceivingZone,
+                                        .OnHandOver = _receiveResource,
+                                        .LeftToPay = nullptr,
+                                        .Price = 0,
+                                        .Services = _ctx.Services};
+    spot->SetCtx(spotCtx);
 }
 
 // A count below 0 is read as none; a farm saved with animals is built,

@@ -72,6 +72,7 @@ protected:
 
 private:
     Engine::Task<void> CreateViewAsync();
+    void BindHandOverSpot(const FarmView& view);
     void ParseSaveData(const Tidewren::GameSaveData& gameSaveData);
     void SetInitialState();
     void SetFoundationState();

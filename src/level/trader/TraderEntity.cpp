@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ContentProvider.h"
+#include "level/handover/HandOverSpotView.h"
 #include "level/trader/TraderPM.h"
 
 namespace Tidewren {
@@ -30,6 +31,20 @@ Engine::Task<void> TraderEntity::CreateViewAsync() {
     TraderView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
     if (view == nullptr) co_return;
     view->SetCtx({.OnPlayerTrigger = _onPlayerTrigger, .ReceiveResource = _receiveResource});
+    BindHandOverSpot(*view);
+}
+
+// The mat's outline lights while the player stands in the trigger and fills
+// while crystals are sold.
+void TraderEntity::BindHandOverSpot(const TraderView& view) {
+    HandOverSpotView* spot = FindHandOverSpot(view.Object());
+    if (spot == nullptr) return;
+    const HandOverSpotView::Ctx spotCtx{.OnPlayerOnSpot = _onPlayerTrigger,
+                                        .OnHandOver = _receiveResource,
+                                        .LeftToPay = nullptr,
+                                        .Price = 0,
+                                        .Services = _ctx.Services};
+    spot->SetCtx(spotCtx);
 }
 
 void TraderEntity::CreatePM() {

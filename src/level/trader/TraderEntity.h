@@ -39,6 +39,7 @@ protected:
 
 private:
     Engine::Task<void> CreateViewAsync();
+    void BindHandOverSpot(const TraderView& view);
     void CreatePM();
 
     Ctx _ctx;

@@ -8,6 +8,7 @@
 #include "content/ResourceTypeNames.h"
 #include "content/ResourceTypeParser.h"
 #include "content/ZoneSaveData.h"
+#include "level/handover/HandOverSpotView.h"
 #include "level/zone/InitializeOrLeaveOut.h"
 
 namespace Tidewren {
@@ -219,6 +220,21 @@ Engine::Task<void> ZoneEntity::CreateViewAsync() {
                   .OnPlayerTrigger = _onPlayerTrigger,
                   .ZoneConfigData = _ctx.ZoneConfigData});
     if (_zoneLockedState != nullptr) _zoneLockedState->BindView(view);
+    BindPadSpot(*view);
+}
+
+// The ring round the pad lights while the player stands where the zone asks
+// for coins, and shows the share of the price paid.
+void ZoneEntity::BindPadSpot(const ZoneView& view) {
+    const Engine::SceneObject* receiver = view.CoinsReceiver();
+    HandOverSpotView* spot = receiver != nullptr ? FindHandOverSpot(*receiver) : nullptr;
+    if (spot == nullptr) return;
+    const HandOverSpotView::Ctx spotCtx{.OnPlayerOnSpot = _onPlayerTrigger,
+                                        .OnHandOver = _receiveResource,
+                                        .LeftToPay = _coinsToUnlock,
+                                        .Price = _ctx.ZoneConfigData->CoinsToUnlock,
+                                        .Services = _ctx.Services};
+    spot->SetCtx(spotCtx);
 }
 
 // Farms not built this session write nothing of their own: each save would

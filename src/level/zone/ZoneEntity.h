@@ -115,6 +115,7 @@ private:
     ZoneUnlockedStateEntity* CreateUnlockedStateEntity();
     ZoneLockedStateEntity* CreateLockedStateEntity();
     Engine::Task<void> CreateViewAsync();
+    void BindPadSpot(const ZoneView& view);
     void KeepUnbuiltFarmsSaved();
     Engine::Task<void> CreateHeaps();
     Engine::Task<void> CreateHeapAsync(const HeapConfigData& heapConfigData);

@@ -50,6 +50,8 @@ public:
     Engine::SceneObject& UnlockedViewTransform() const;
     glm::vec3 GetReceiverPosition() const override;
     void ReceiveResource(ResourceType resourceType, int amount) override;
+    // The coin receiver (the pad with its price), or null.
+    Engine::SceneObject* CoinsReceiver() const { return _coinsReceiverView.Get(); }
     // The child paths the template names its parts by.
     const Settings& GetSettings() const { return _settings; }
 

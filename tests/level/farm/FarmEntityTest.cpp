@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/farm/FarmFixture.h"
+#include "level/handover/HandOverSpotView.h"
 
 namespace {
 
@@ -257,6 +258,37 @@ TEST_F(FarmEntityTest, DisposingTheFarmRemovesItsObjectAndEndsItsTimers) {
     EXPECT_FALSE(object.IsAlive());
     RunFor(2.0);
     EXPECT_TRUE(Crystals.Calls.empty());
+}
+
+// The strip in front of the fence is marked: it lights only while the
+// player stands on it, and fills with every hand-over, even a foundation's
+// blocks paid from inside the pen.
+TEST_F(FarmEntityTest, TheMarkedStripLightsWhereTheFarmTakesAndFillsWithEveryHandOver) {
+    StartPlayer();
+    Tidewren::FarmEntity& farm = MakeFarm();
+    const Tidewren::HandOverSpotView* spot = Tidewren::FindHandOverSpot(farm.View()->Object());
+    ASSERT_NE(spot, nullptr);
+    Resources.Set(ResourceType::Block, 4);
+    PlacePlayer(InTriggerOnly);
+    RunFor(0.5);
+    EXPECT_LT(Held(ResourceType::Block), 4) << "the foundation takes from anywhere in its trigger";
+    EXPECT_FALSE(spot->IsPlayerOn());
+    EXPECT_EQ(spot->Glow(), 0.0f) << "but the strip is not where the player stands";
+    EXPECT_GT(spot->Fill(), 0.0f);
+
+    PlacePlayer(InReceivingArea);
+    RunFor(0.5);
+    EXPECT_TRUE(spot->IsPlayerOn());
+    EXPECT_EQ(spot->Glow(), 1.0f);
+    RunFor(2.0);
+    EXPECT_EQ(Held(ResourceType::Block), 0);
+    EXPECT_EQ(spot->Fill(), 0.0f) << "empty once nothing is left to hand over";
+    EXPECT_EQ(spot->Glow(), 1.0f);
+
+    PlacePlayer(Away);
+    RunFor(0.5);
+    EXPECT_FALSE(spot->IsPlayerOn());
+    EXPECT_EQ(spot->Glow(), 0.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene/Rotation.h"
+#include "level/handover/HandOverSpotView.h"
 #include "level/player/PlayerFixture.h"
 #include "level/trader/TraderEntity.h"
 #include "level/trader/TraderPM.h"
@@ -255,6 +256,39 @@ TEST(TraderCoins, TheProductIsSinglePrecisionTruncatedAndKeptInRange) {
         EXPECT_EQ(Tidewren::TraderPM::CoinsFor(row.Coef, row.Crystals), row.Coins)
             << row.Coef << " x " << row.Crystals;
     }
+}
+
+// The mat's outline is what the player sees around the character while
+// selling: lit as long as the player stands in the trigger, filling while
+// the crystals go, calm once the player walks off.
+TEST_F(TraderTest, TheMarkedMatLightsAndFillsWhileThePlayerSells) {
+    Content.PlayerData.Player.ResourceReceivingMinSpeed = 4.0f;
+    Content.PlayerData.Player.ResourceReceivingMaxSpeed = 4.0f;
+    Start();
+    const Tidewren::HandOverSpotView* spot = Tidewren::FindHandOverSpot(Trader.View()->Object());
+    ASSERT_NE(spot, nullptr);
+    Hold(6);
+    Loop.RunFrames(30);
+    EXPECT_EQ(spot->Glow(), 0.0f);
+    EXPECT_EQ(spot->Fill(), 0.0f);
+
+    StandAtTrader();
+    Loop.RunFrames(30);
+    EXPECT_TRUE(spot->IsPlayerOn());
+    EXPECT_EQ(spot->Glow(), 1.0f);
+    EXPECT_TRUE(spot->IsFlowing());
+    EXPECT_GT(spot->Fill(), 0.0f);
+    for (int frame = 0; frame < 180 && Amount(ResourceType::Crystal) > 0; ++frame) Loop.RunFrames(1);
+    ASSERT_EQ(Amount(ResourceType::Crystal), 0);
+    Loop.RunFrames(60);
+    EXPECT_FALSE(spot->IsFlowing());
+    EXPECT_EQ(spot->Fill(), 0.0f);
+    EXPECT_EQ(spot->Glow(), 1.0f) << "still standing there";
+
+    PlayerObject()->SetPosition(TradingSpot() + glm::vec3(8.0f, 0.0f, 0.0f));
+    Loop.RunFrames(30);
+    EXPECT_FALSE(spot->IsPlayerOn());
+    EXPECT_EQ(spot->Glow(), 0.0f);
 }
 
 }  // namespace

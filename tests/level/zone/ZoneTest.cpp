@@ -7,6 +7,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/SceneObject.h"
 #include "content/ZoneSaveData.h"
+#include "level/handover/HandOverSpotView.h"
 #include "level/zone/ZoneFixture.h"
 
 namespace {
@@ -186,6 +187,36 @@ TEST_F(ZoneTest, DisposingTheZoneRemovesItsObject) {
     EXPECT_FALSE(object.IsAlive());
     Loop.RunFrames(1);
     EXPECT_EQ(Assets->LiveHandles(), 0u);
+}
+
+// The ring round the pad shows only while the pad does, lights while the
+// player stands where the zone asks for coins, and shows the share paid.
+TEST_F(ZoneTest, ThePadRingLightsWhileThePlayerPaysAndShowsTheSharePaid) {
+    Tidewren::ZoneEntity& zone = MakeZone(Record(2, false));
+    const Engine::SceneObject* receiver = zone.View()->CoinsReceiver();
+    ASSERT_NE(receiver, nullptr);
+    const Tidewren::HandOverSpotView* ring = Tidewren::FindHandOverSpot(*receiver);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->Object().IsActiveInHierarchy()) << "hidden with the pad until the zone is payable";
+
+    MakeZone(Record(1, true, {2}));  // announces itself, listing zone 2
+    FakePlayer& player = StandIn(zone);
+    Loop.RunFrames(30);
+    EXPECT_TRUE(ring->Object().IsActiveInHierarchy());
+    EXPECT_TRUE(ring->IsPlayerOn());
+    EXPECT_EQ(ring->Glow(), 1.0f);
+    EXPECT_EQ(ring->Fill(), 0.0f);
+
+    ASSERT_FALSE(player.Requests.empty());
+    player.Requests.back().ResourceReceiver->ReceiveResource(Tidewren::ResourceType::Coin, 4);
+    Loop.RunFrames(60);
+    EXPECT_FLOAT_EQ(ring->Fill(), 0.4f) << "4 of the 10 coins";
+
+    player.Object().SetPosition(zone.View()->Object().Position() + glm::vec3(0.0f, 0.0f, 30.0f));
+    Loop.RunFrames(30);
+    EXPECT_FALSE(ring->IsPlayerOn());
+    EXPECT_EQ(ring->Glow(), 0.0f);
+    EXPECT_FLOAT_EQ(ring->Fill(), 0.4f) << "what is paid stays shown";
 }
 
 }  // namespace
