@@ -1,5 +1,7 @@
 #include "level/ship/ShipPM.h"
 
+#include "engine/haptics/IHaptics.h"
+
 namespace Tidewren {
 
 ShipPM::ShipPM(Ctx ctx) : _ctx(ctx) {
@@ -8,7 +10,9 @@ ShipPM::ShipPM(Ctx ctx) : _ctx(ctx) {
 }
 
 void ShipPM::CheckForLastZoneUnlocked(const ZoneConfigData* zone) {
-    if (zone != nullptr && zone->LastZone) _ctx.ShowShip->Invoke();
+    if (zone == nullptr || !zone->LastZone) return;
+    _ctx.ShowShip->Invoke();
+    if (_ctx.Services != nullptr && _ctx.Services->Haptics != nullptr) _ctx.Services->Haptics->Success();
 }
 
 }  // namespace Tidewren

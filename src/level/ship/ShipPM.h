@@ -1,21 +1,24 @@
 #pragma once
 
 #include "framework/BaseDisposable.h"
+#include "framework/EngineServices.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 #include "content/ZoneConfigData.h"
 
 namespace Tidewren {
 
-// Brings the ship when a zone marked as the last one opens. Announcements
-// made before the ship existed are not heard; zones that started open
-// announce themselves again once the level is built, so the ship still
-// learns of them.
+// Brings the ship when a zone marked as the last one opens, with a bright
+// pulse. Announcements made before the ship existed are not heard; zones
+// that started open announce themselves again once the level is built, so
+// the ship still learns of them.
 class ShipPM final : public Tools::BaseDisposable {
 public:
     struct Ctx {
         Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
         Tools::ReactiveTrigger* ShowShip;
+        // Without Haptics: no pulse.
+        const Tools::EngineServices* Services;
     };
 
     explicit ShipPM(Ctx ctx);

@@ -21,7 +21,17 @@ protected:
         ASSERT_TRUE(start.IsDone());
     }
 
-    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform, .Content = &Content, .Services = &Services}};
+    Tidewren::Tools::ReactiveTrigger OnLevelLoaded;
+    Tidewren::Tools::ReactiveEvent<const Tidewren::ZoneConfigData*> OnZoneUnlocked;
+    Tidewren::Tools::ReactiveTrigger OnShipShown;
+    Tidewren::ShipConfigData ShipRecord;
+    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform,
+                                   .OnLevelLoaded = &OnLevelLoaded,
+                                   .OnZoneUnlocked = &OnZoneUnlocked,
+                                   .OnShipShown = &OnShipShown,
+                                   .ShipConfigData = &ShipRecord,
+                                   .Content = &Content,
+                                   .Services = &Services}};
 };
 
 TEST_F(CameraTest, PicksUpThePlayerBuiltAfterIt) {

@@ -42,10 +42,12 @@ protected:
 
     Tidewren::ShipConfigData ShipRecord;
     Tidewren::Tools::ReactiveTrigger OnPlayerApproachedShip;
+    Tidewren::Tools::ReactiveTrigger ShowShip;
     Tidewren::ShipEntity TheShip{{.Content = &Content,
                                   .ShipConfigData = &ShipRecord,
                                   .OnPlayerApproachedShip = &OnPlayerApproachedShip,
                                   .OnZoneUnlocked = &OnZoneUnlocked,
+                                  .ShowShip = &ShowShip,
                                   .Services = &Services}};
     int ApproachCount = 0;
     Engine::Subscription Approaches;
