@@ -165,6 +165,7 @@ ShipEntity* LevelEntity::CreateShip() {
                                                       .ShipConfigData = &_ctx.LevelConfigData.ShipConfigData,
                                                       .OnPlayerApproachedShip = _onPlayerApproachedShip,
                                                       .OnZoneUnlocked = _onZoneUnlocked,
+                                                      .OnLevelLoaded = _onLevelLoaded,
                                                       .ShowShip = _showShip,
                                                       .Services = _ctx.Services});
 }

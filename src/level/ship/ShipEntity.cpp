@@ -17,13 +17,17 @@ Engine::Task<void> ShipEntity::CreateViewAsync() {
     ShipView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
     if (view == nullptr) co_return;
     view->SetCtx({.ShowShip = _ctx.ShowShip,
+                  .PlayArrival = _playArrival,
                   .OnPlayerApproachedShip = _ctx.OnPlayerApproachedShip,
                   .Services = _ctx.Services});
 }
 
 void ShipEntity::CreatePM() {
-    AddForDisposal<ShipPM>(
-        ShipPM::Ctx{.OnZoneUnlocked = _ctx.OnZoneUnlocked, .ShowShip = _ctx.ShowShip, .Services = _ctx.Services});
+    AddForDisposal<ShipPM>(ShipPM::Ctx{.OnZoneUnlocked = _ctx.OnZoneUnlocked,
+                                       .OnLevelLoaded = _ctx.OnLevelLoaded,
+                                       .ShowShip = _ctx.ShowShip,
+                                       .PlayArrival = _playArrival,
+                                       .Services = _ctx.Services});
 }
 
 void ShipEntity::OnDispose() { _view.Destroy(); }

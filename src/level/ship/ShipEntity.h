@@ -18,8 +18,8 @@ namespace Tidewren {
 struct ContentProvider;
 
 // The level's ship: placed from the level's record, hidden until the last
-// zone opens (it then rises from the water where it stands), and the end of
-// the level when the player walks into it. Without its template the level
+// zone opens (opened in play, it then rises from the water where it
+// stands), and the end of the level when the player walks into it. Without its template the level
 // has no ship to reach.
 class ShipEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
 public:
@@ -28,12 +28,13 @@ public:
         const Tidewren::ShipConfigData* ShipConfigData;
         Tools::ReactiveTrigger* OnPlayerApproachedShip;
         Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
+        Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
         // Invoked when the ship comes (the level's, for whoever shows it).
         Tools::ReactiveTrigger* ShowShip;
         const Tools::EngineServices* Services;
     };
 
-    explicit ShipEntity(Ctx ctx) : _ctx(ctx) {}
+    explicit ShipEntity(Ctx ctx) : _ctx(ctx), _playArrival(AddForDisposal<Tools::ReactiveTrigger>()) {}
 
     Engine::Task<void> InitializeAsync() override;
     ShipView* View() const { return _view.Get(); }
@@ -46,6 +47,7 @@ private:
     void CreatePM();
 
     Ctx _ctx;
+    Tools::ReactiveTrigger* _playArrival;
     Tools::PlacedView<ShipView> _view;
 };
 

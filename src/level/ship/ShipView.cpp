@@ -27,6 +27,7 @@ void ShipView::SetCtx(const Ctx& ctx) {
     Engine::SceneObject* view = Object().Find(_settings.View);
     _view = view ? view->Handle() : Engine::ObjectHandle();
     Object().TieToLifetime(_ctx.ShowShip->Subscribe([this] { ActivateView(); }));
+    Object().TieToLifetime(_ctx.PlayArrival->Subscribe([this] { Rise(); }));
     if (view != nullptr) {
         _standing = view->LocalPosition();
         view->SetActive(false);
@@ -34,17 +35,15 @@ void ShipView::SetCtx(const Ctx& ctx) {
 }
 
 void ShipView::ActivateView() {
-    Engine::SceneObject* view = _view.Get();
-    if (view == nullptr || view->IsActiveSelf()) return;
-    view->SetActive(true);
-    Rise(*view);
+    if (Engine::SceneObject* view = _view.Get()) view->SetActive(true);
 }
 
-void ShipView::Rise(Engine::SceneObject& view) {
+void ShipView::Rise() {
+    Engine::SceneObject* view = _view.Get();
     Engine::TweenRunner* tweens = _ctx.Services != nullptr ? _ctx.Services->Tweens : nullptr;
-    if (tweens == nullptr || !(_settings.RiseSeconds > 0.0f)) return;
-    view.SetLocalPosition(_standing - glm::vec3(0.0f, _settings.RiseDepth, 0.0f));
-    tweens->LocalMove(view, _standing, _settings.RiseSeconds)
+    if (view == nullptr || tweens == nullptr || !(_settings.RiseSeconds > 0.0f)) return;
+    view->SetLocalPosition(_standing - glm::vec3(0.0f, _settings.RiseDepth, 0.0f));
+    tweens->LocalMove(*view, _standing, _settings.RiseSeconds)
         .SetDelay(_settings.RiseDelay)
         .SetEase(Engine::Ease::OutBack);
     const Engine::ObjectHandle root = Object().Handle();

@@ -14,9 +14,9 @@
 namespace Tidewren {
 
 // The root of the ship's template. The visible ship (its "view" child) is
-// hidden until the ship is brought; it then rises from under the water to
-// where the template stands it, with a splash, after a short wait (the
-// camera is on its way). Every time the player enters the ship's trigger it
+// hidden until the ship is brought; arriving in play, it rises from under
+// the water to where the template stands it, with a splash, after a short
+// wait (the camera is on its way). Every time the player enters the ship's trigger it
 // reports the approach. The trigger belongs under the visible ship in the
 // template, so a hidden ship reports nothing; the rise is straight up, so
 // the trigger's place on the ground never moves and the ship can be boarded
@@ -33,6 +33,8 @@ public:
     };
     struct Ctx {
         Tools::IReadOnlyReactiveTrigger* ShowShip;
+        // Right after ShowShip, when the ship comes in play.
+        Tools::IReadOnlyReactiveTrigger* PlayArrival;
         Tools::ReactiveTrigger* OnPlayerApproachedShip;
         // Without Tweens the ship just appears.
         const Tools::EngineServices* Services;
@@ -41,7 +43,6 @@ public:
     explicit ShipView(Settings settings) : _settings(std::move(settings)) {}
 
     void SetCtx(const Ctx& ctx);
-    // Shows the ship, rising; a shown ship stays as it is.
     void ActivateView();
     bool IsShown() const;
     // Called by the trigger under the visible ship.
@@ -49,7 +50,7 @@ public:
     const Settings& GetSettings() const { return _settings; }
 
 private:
-    void Rise(Engine::SceneObject& view);
+    void Rise();
 
     Settings _settings;
     Ctx _ctx{};
