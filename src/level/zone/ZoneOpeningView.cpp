@@ -35,11 +35,11 @@ void ZoneOpeningView::PlayOpening() {
         contents->SetLocalScale(flat);
         tweens->ScaleY(*contents, height, SpringSeconds).SetEase(Engine::Ease::OutBack);
     }
-    const PieceBurstSettings burst{.Pieces = 28,
-                                   .Height = 5.5f,
+    const PieceBurstSettings burst{.Pieces = 36,
+                                   .Height = 6.0f,
                                    .Reach = 6.0f,
                                    .Seconds = BurstSeconds,
-                                   .PieceSize = 0.38f,
+                                   .PieceSize = 0.42f,
                                    .Colors = ConfettiColors};
     ThrowPieceBurst(Object(), {0.0f, 0.3f, 0.0f}, burst, *tweens);
 }
