@@ -9,6 +9,7 @@
 #include "engine/camera/FollowCameraRig.h"
 #include "level/camera/CameraEntity.h"
 #include "level/player/PlayerFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -262,6 +263,21 @@ TEST_F(CameraTest, DisposingTheCameraMidVisitStopsIt) {
     OnShipShown.Invoke();
     Loop.Advance(4.0);
     EXPECT_EQ(Tweens.ActiveCount(), idle) << "a disposed camera shows nothing more";
+}
+
+TEST_F(CameraTest, AVisitUnderWayAllocatesNothing) {
+    StartLevel();
+    const Tidewren::CameraRevealSettings& timing = Reveals().Settings();
+    OnZoneUnlocked.Invoke(&Zone({0.0f, 0.0f, 16.0f}));
+    Loop.RunFrames(2);
+    const double heldAt = Now() - 2.0 / 60.0 + timing.GlideSeconds + timing.HoldSeconds;
+    const glm::vec3 from = Rig().Object().Position();
+    {
+        Testing::AllocationCounter counter;
+        while (Now() < heldAt - 0.1) Loop.RunFrames(1);
+        EXPECT_EQ(counter.Count(), 0u) << "gliding to the zone and holding there";
+    }
+    EXPECT_GT(glm::length(Rig().Object().Position() - from), 5.0f) << "the camera did travel";
 }
 
 }  // namespace

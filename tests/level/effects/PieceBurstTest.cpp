@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "level/LevelPartFixture.h"
 #include "level/effects/PieceBurst.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ TEST_F(PieceBurstTest, PiecesFlyUpAroundTheirStartFadeOutAndAreGoneWhenTheBurstE
 
     float highest = 0.0f;
     float farthest = 0.0f;
-    Loop.Advance(0.5 * Settings.Seconds);
+    Loop.RunFrames(1);
+    {
+        Testing::AllocationCounter counter;
+        Loop.Advance(0.5 * Settings.Seconds);
+        EXPECT_EQ(counter.Count(), 0u) << "made once at the throw; the flight allocates nothing";
+    }
     for (std::size_t i = 0; i < burst->ChildCount(); ++i) {
         const glm::vec3 at = burst->Child(i).LocalPosition();
         highest = std::max(highest, at.y);
