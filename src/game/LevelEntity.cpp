@@ -16,6 +16,7 @@ LevelEntity::LevelEntity(Ctx ctx)
       _levelState(AddForDisposal<Engine::ReactiveProperty<LevelState>>(LevelState::LevelInProcess)),
       _onZoneUnlocked(AddForDisposal<Tools::ReactiveEvent<const ZoneConfigData*>>()),
       _onPlayerApproachedShip(AddForDisposal<Tools::ReactiveTrigger>()),
+      _showShip(AddForDisposal<Tools::ReactiveTrigger>()),
       _heapsSaveDataProviders(AddForDisposal<Engine::ReactiveCollection<ISavableDataProvider*>>()),
       _onResourceSwamped(AddForDisposal<Tools::ReactiveEvent<ResourceType>>()),
       _onResourceTraded(AddForDisposal<Tools::ReactiveEvent<ReceivedResourcesInfo>>()),
@@ -111,8 +112,14 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
 }
 
 CameraEntity* LevelEntity::CreateCamera() {
-    return AddForDisposal<CameraEntity>(CameraEntity::Ctx{
-        .PlayerTransform = _playerTransform, .Content = _ctx.Content, .Services = _ctx.Services});
+    return AddForDisposal<CameraEntity>(
+        CameraEntity::Ctx{.PlayerTransform = _playerTransform,
+                          .OnLevelLoaded = _onLevelLoaded,
+                          .OnZoneUnlocked = _onZoneUnlocked,
+                          .OnShipShown = _showShip,
+                          .ShipConfigData = &_ctx.LevelConfigData.ShipConfigData,
+                          .Content = _ctx.Content,
+                          .Services = _ctx.Services});
 }
 
 LevelHudEntity* LevelEntity::CreateLevelHud() {
@@ -158,6 +165,8 @@ ShipEntity* LevelEntity::CreateShip() {
                                                       .ShipConfigData = &_ctx.LevelConfigData.ShipConfigData,
                                                       .OnPlayerApproachedShip = _onPlayerApproachedShip,
                                                       .OnZoneUnlocked = _onZoneUnlocked,
+                                                      .OnLevelLoaded = _onLevelLoaded,
+                                                      .ShowShip = _showShip,
                                                       .Services = _ctx.Services});
 }
 

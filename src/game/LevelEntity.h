@@ -124,6 +124,7 @@ private:
     Engine::ReactiveProperty<LevelState>* _levelState;
     Tools::ReactiveEvent<const ZoneConfigData*>* _onZoneUnlocked;
     Tools::ReactiveTrigger* _onPlayerApproachedShip;
+    Tools::ReactiveTrigger* _showShip;
     Engine::ReactiveCollection<ISavableDataProvider*>* _heapsSaveDataProviders;
     Tools::ReactiveEvent<ResourceType>* _onResourceSwamped;
     Tools::ReactiveEvent<ReceivedResourcesInfo>* _onResourceTraded;

@@ -212,4 +212,45 @@ TEST_F(LevelEntityTest, AnItemWithoutItsTemplateMakesNoPopupAndOffersNothing) {
         "food cart of Pumpkin: its template \"templates/rewarded/missing.json\" could not be loaded"));
 }
 
+// Level 1 paid through in play: the camera shows the clover zone, then the
+// ship that the last zone brings (which stands for that zone), and the level
+// going away in the middle of the ship's visit takes the visit with it.
+TEST_F(LevelEntityTest, TheCameraShowsWhatOpensInPlayUntilTheLevelGoes) {
+    Build();
+    ASSERT_NE(Level->Camera()->View(), nullptr);
+    const Tidewren::CameraReveals* reveals = Level->Camera()->View()->Reveals();
+    ASSERT_NE(reveals, nullptr);
+    EXPECT_FALSE(reveals->IsShowing()) << "the meadow, open from the start, is shown nothing";
+    const std::vector<Tidewren::ZoneEntity*>& zones = Level->Zones();
+    ASSERT_EQ(zones.size(), 3u);
+    ASSERT_TRUE(zones[2]->Config().LastZone);
+
+    zones[1]->View()->ReceiveResource(ResourceType::Coin, zones[1]->CoinsToUnlock());
+    ASSERT_FALSE(zones[1]->IsLocked());
+    EXPECT_TRUE(reveals->IsShowing());
+    Loop.Advance(0.5);
+    zones[2]->View()->ReceiveResource(ResourceType::Coin, zones[2]->CoinsToUnlock());
+    ASSERT_FALSE(zones[2]->IsLocked());
+    ASSERT_TRUE(Level->Ship()->View()->IsShown());
+    EXPECT_EQ(reveals->Waiting(), 1u) << "the ship, after the clover zone";
+
+    const Engine::FollowCameraRig& rig = *Level->Camera()->View()->Rig();
+    const glm::vec3 ship = Level->GetCtx().LevelConfigData.ShipConfigData.Position;
+    bool atClover = false;
+    bool atShip = false;
+    for (int frame = 0; frame < 6 * 60 && !atShip; ++frame) {
+        Loop.RunFrames(1);
+        const bool full = rig.Framed().Weight == 1.0f;
+        atClover = atClover || (full && glm::length(rig.Framed().Point - zones[1]->Config().Position) < 1e-3f);
+        atShip = full && glm::length(rig.Framed().Point - ship) < 1e-3f;
+    }
+    EXPECT_TRUE(atClover);
+    ASSERT_TRUE(atShip);
+    EXPECT_TRUE(reveals->IsShowing());
+
+    Level->Dispose();
+    Loop.RunFrames(3);
+    EXPECT_EQ(Tweens.ActiveCount(), 0u) << "nothing of the visit runs on";
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/camera/FollowCameraRig.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Rotation.h"
@@ -37,15 +40,23 @@ void FollowCameraRig::OnEnable() {
 
 void FollowCameraRig::OnDisable() { _update.Dispose(); }
 
+float FollowCameraRig::FramedWeight() const { return std::clamp(_framed.Weight, 0.0f, 1.0f); }
+
 glm::vec3 FollowCameraRig::DesiredPosition() const {
-    if (const SceneObject* follow = _follow.Get()) return follow->Position() + _settings.Offset;
-    return Object().Position();
+    const SceneObject* follow = _follow.Get();
+    const glm::vec3 own = follow != nullptr ? follow->Position() + _settings.Offset : Object().Position();
+    const float weight = FramedWeight();
+    if (!(weight > 0.0f)) return own;
+    const glm::vec3 framed = _framed.Point + (_settings.Offset - _settings.LookOffset) * _framed.Zoom;
+    return glm::mix(own, framed, weight);
 }
 
 glm::quat FollowCameraRig::DesiredRotation() const {
     const SceneObject* look = _lookAt.Get();
-    if (look == nullptr) return Object().Rotation();
-    const glm::vec3 direction = look->Position() + _settings.LookOffset - Object().Position();
+    const float weight = FramedWeight();
+    if (look == nullptr && !(weight > 0.0f)) return Object().Rotation();
+    const glm::vec3 own = look != nullptr ? look->Position() + _settings.LookOffset : _framed.Point;
+    const glm::vec3 direction = glm::mix(own, _framed.Point, weight) - Object().Position();
     return glm::dot(direction, direction) > 1e-12f ? LookRotation(direction) : Object().Rotation();
 }
 
@@ -56,11 +67,12 @@ void FollowCameraRig::SnapToTargets() {
 
 void FollowCameraRig::Step(double seconds) {
     SceneObject& object = Object();
-    if (_follow) {
+    const bool framing = FramedWeight() > 0.0f;
+    if (_follow || framing) {
         const glm::vec3 position = object.Position();
         object.SetPosition(position + (DesiredPosition() - position) * Approach(seconds, _settings.Damping));
     }
-    if (_lookAt) {
+    if (_lookAt || framing) {
         object.SetRotation(glm::slerp(object.Rotation(), DesiredRotation(), Approach(seconds, _settings.LookDamping)));
     }
 }

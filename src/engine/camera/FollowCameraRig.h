@@ -23,6 +23,17 @@ struct FollowCameraSettings {
     float LookDamping = 0.1f;
 };
 
+// A place the rig frames for a while instead of its targets (a camera
+// showing the player where something happened). Weight blends from the
+// targets (0) to the place (1); at 1 the rig aims at Point itself (no look
+// offset) from Zoom times as far away as it stands from its look point,
+// along the same bearing.
+struct FramedPoint {
+    glm::vec3 Point{0.0f};
+    float Weight = 0.0f;
+    float Zoom = 1.0f;
+};
+
 // The offset of a camera `distance` away from its target, looking down at
 // it by `pitchDegrees` and turned by `yawDegrees` (0: looking along +z).
 glm::vec3 OffsetFromAngle(float distance, float pitchDegrees, float yawDegrees);
@@ -38,6 +49,8 @@ glm::vec3 OffsetFromAngle(float distance, float pitchDegrees, float yawDegrees);
 //
 // Without a follow target it stays where it is (its template pose); without
 // a look-at target it keeps its rotation. A destroyed target counts as none.
+// A framed point with a weight above 0 pulls both towards it, with the same
+// damping, whether or not there are targets.
 class FollowCameraRig final : public Component {
 public:
     explicit FollowCameraRig(FollowCameraSettings settings = {}) : _settings(settings) {}
@@ -56,8 +69,14 @@ public:
     const ObjectHandle& Follow() const { return _follow; }
     const ObjectHandle& LookAt() const { return _lookAt; }
 
+    // Weight 0 (the default) leaves the targets alone; the weight is clamped
+    // to [0, 1] where it is used, so an overshooting ease stays in between.
+    void SetFramedPoint(const FramedPoint& framed) { _framed = framed; }
+    const FramedPoint& Framed() const { return _framed; }
+
     // Where the camera heads for now: the follow target plus the offset, or
-    // the object's own position without one; the look rotation likewise.
+    // the object's own position without one, blended towards the framed
+    // point; the look rotation likewise.
     glm::vec3 DesiredPosition() const;
     glm::quat DesiredRotation() const;
     // Puts the camera there at once (a level start, a cut).
@@ -71,9 +90,12 @@ protected:
     void OnDisable() override;
 
 private:
+    float FramedWeight() const;
+
     FollowCameraSettings _settings;
     ObjectHandle _follow;
     ObjectHandle _lookAt;
+    FramedPoint _framed;
     Subscription _update;
 };
 

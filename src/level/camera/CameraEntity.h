@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
 #include "content/IAsyncInitializer.h"
 #include "level/camera/CameraPM.h"
 #include "level/camera/CameraView.h"
@@ -17,12 +18,18 @@ struct ContentProvider;
 
 // The level's camera: made early, before the player exists, it starts on its
 // template's pose with no target and follows the player from the moment the
-// player's view publishes its transform. Without a template the level keeps
+// player's view publishes its transform. Once the level has loaded it shows
+// the player each zone opened and the ship when it comes (see CameraPM),
+// without ever taking the stick away. Without a template the level keeps
 // whatever camera the scene has.
 class CameraEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
 public:
     struct Ctx {
         Engine::IReadOnlyReactiveProperty<Engine::ObjectHandle>* PlayerTransform;
+        Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
+        Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
+        Tools::IReadOnlyReactiveTrigger* OnShipShown;
+        const Tidewren::ShipConfigData* ShipConfigData;
         const ContentProvider* Content;
         const Tools::EngineServices* Services;
     };
@@ -42,6 +49,7 @@ private:
 
     Ctx _ctx;
     Engine::ReactiveProperty<Engine::ObjectHandle>* _cameraTarget;
+    Tools::ReactiveEvent<glm::vec3>* _revealPlace;
     Tools::PlacedView<CameraView> _view;
 };
 

@@ -16,11 +16,18 @@ Engine::Task<void> ShipEntity::CreateViewAsync() {
                                      .LocalRotation = _ctx.ShipConfigData->Rotation};
     ShipView* view = co_await _view.CreateAsync(*this, *_ctx.Services, placement);
     if (view == nullptr) co_return;
-    view->SetCtx({.ShowShip = _showShip, .OnPlayerApproachedShip = _ctx.OnPlayerApproachedShip});
+    view->SetCtx({.ShowShip = _ctx.ShowShip,
+                  .PlayArrival = _playArrival,
+                  .OnPlayerApproachedShip = _ctx.OnPlayerApproachedShip,
+                  .Services = _ctx.Services});
 }
 
 void ShipEntity::CreatePM() {
-    AddForDisposal<ShipPM>(ShipPM::Ctx{.OnZoneUnlocked = _ctx.OnZoneUnlocked, .ShowShip = _showShip});
+    AddForDisposal<ShipPM>(ShipPM::Ctx{.OnZoneUnlocked = _ctx.OnZoneUnlocked,
+                                       .OnLevelLoaded = _ctx.OnLevelLoaded,
+                                       .ShowShip = _ctx.ShowShip,
+                                       .PlayArrival = _playArrival,
+                                       .Services = _ctx.Services});
 }
 
 void ShipEntity::OnDispose() { _view.Destroy(); }

@@ -18,8 +18,9 @@ namespace Tidewren {
 struct ContentProvider;
 
 // The level's ship: placed from the level's record, hidden until the last
-// zone opens, and the end of the level when the player walks into it.
-// Without its template the level has no ship to reach.
+// zone opens (opened in play, it then rises from the water where it
+// stands), and the end of the level when the player walks into it. Without its template the level
+// has no ship to reach.
 class ShipEntity final : public Tools::BaseDisposable, public IAsyncInitializer {
 public:
     struct Ctx {
@@ -27,10 +28,13 @@ public:
         const Tidewren::ShipConfigData* ShipConfigData;
         Tools::ReactiveTrigger* OnPlayerApproachedShip;
         Tools::IReadOnlyReactiveEvent<const ZoneConfigData*>* OnZoneUnlocked;
+        Tools::IReadOnlyReactiveTrigger* OnLevelLoaded;
+        // Invoked when the ship comes (the level's, for whoever shows it).
+        Tools::ReactiveTrigger* ShowShip;
         const Tools::EngineServices* Services;
     };
 
-    explicit ShipEntity(Ctx ctx) : _ctx(ctx), _showShip(AddForDisposal<Tools::ReactiveTrigger>()) {}
+    explicit ShipEntity(Ctx ctx) : _ctx(ctx), _playArrival(AddForDisposal<Tools::ReactiveTrigger>()) {}
 
     Engine::Task<void> InitializeAsync() override;
     ShipView* View() const { return _view.Get(); }
@@ -43,7 +47,7 @@ private:
     void CreatePM();
 
     Ctx _ctx;
-    Tools::ReactiveTrigger* _showShip;
+    Tools::ReactiveTrigger* _playArrival;
     Tools::PlacedView<ShipView> _view;
 };
 

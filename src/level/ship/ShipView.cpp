@@ -1,21 +1,58 @@
 #include "level/ship/ShipView.h"
 
+#include <array>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ParameterReader.h"
 #include "content/IPlayer.h"
+#include "level/effects/PieceBurst.h"
 
 namespace Tidewren {
+
+namespace {
+
+constexpr std::array<Engine::Rgb, 4> SplashColors{{{255, 255, 255}, {179, 229, 252}, {79, 195, 247}, {255, 213, 79}}};
+
+constexpr PieceBurstSettings Splash{.Pieces = 22,
+                                    .Height = 3.5f,
+                                    .Reach = 4.0f,
+                                    .Seconds = 1.3,
+                                    .PieceSize = 0.34f,
+                                    .Colors = SplashColors};
+
+}  // namespace
 
 void ShipView::SetCtx(const Ctx& ctx) {
     _ctx = ctx;
     Engine::SceneObject* view = Object().Find(_settings.View);
     _view = view ? view->Handle() : Engine::ObjectHandle();
     Object().TieToLifetime(_ctx.ShowShip->Subscribe([this] { ActivateView(); }));
-    if (view != nullptr) view->SetActive(false);
+    Object().TieToLifetime(_ctx.PlayArrival->Subscribe([this] { Rise(); }));
+    if (view != nullptr) {
+        _standing = view->LocalPosition();
+        view->SetActive(false);
+    }
 }
 
 void ShipView::ActivateView() {
     if (Engine::SceneObject* view = _view.Get()) view->SetActive(true);
+}
+
+void ShipView::Rise() {
+    Engine::SceneObject* view = _view.Get();
+    Engine::TweenRunner* tweens = _ctx.Services != nullptr ? _ctx.Services->Tweens : nullptr;
+    if (view == nullptr || tweens == nullptr || !(_settings.RiseSeconds > 0.0f)) return;
+    view->SetLocalPosition(_standing - glm::vec3(0.0f, _settings.RiseDepth, 0.0f));
+    tweens->LocalMove(*view, _standing, _settings.RiseSeconds)
+        .SetDelay(_settings.RiseDelay)
+        .SetEase(Engine::Ease::OutBack);
+    const Engine::ObjectHandle root = Object().Handle();
+    tweens->Sequence()
+        .AppendInterval(_settings.RiseDelay)
+        .AppendCallback([root, tweens] {
+            if (Engine::SceneObject* ship = root.Get()) ThrowPieceBurst(*ship, {0.0f, 0.2f, 0.0f}, Splash, *tweens);
+        })
+        .LinkTo(Object());
 }
 
 bool ShipView::IsShown() const {
@@ -42,6 +79,9 @@ void RegisterShipViews(Engine::ComponentRegistry& registry) {
         Engine::ParameterReader reader(parameters);
         ShipView::Settings settings;
         reader.String("view", settings.View);
+        reader.NumberIn("riseDepth", 0.0f, 20.0f, settings.RiseDepth);
+        reader.NumberIn("riseSeconds", 0.0f, 5.0f, settings.RiseSeconds);
+        reader.NumberIn("riseDelay", 0.0f, 5.0f, settings.RiseDelay);
         reader.RefuseUnknown();
         return settings;
     };

@@ -10,6 +10,7 @@
 #include "content/ZoneSaveData.h"
 #include "level/handover/HandOverSpotView.h"
 #include "level/zone/InitializeOrLeaveOut.h"
+#include "level/zone/ZoneOpeningView.h"
 
 namespace Tidewren {
 
@@ -219,6 +220,9 @@ Engine::Task<void> ZoneEntity::CreateViewAsync() {
                   .ReceiveResource = _receiveResource,
                   .OnPlayerTrigger = _onPlayerTrigger,
                   .ZoneConfigData = _ctx.ZoneConfigData});
+    view->Object().AddComponent<ZoneOpeningView>().SetCtx({.OnOpened = _onThisZoneUnlocked,
+                                                           .Contents = view->UnlockedViewTransform().Handle(),
+                                                           .Services = _ctx.Services});
     if (_zoneLockedState != nullptr) _zoneLockedState->BindView(view);
     BindPadSpot(*view);
 }

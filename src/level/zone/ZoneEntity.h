@@ -50,9 +50,10 @@ struct ContentProvider;
 // (closed until paid, or open from its record or the save), its contents
 // under the open view, and its line in the saved list of open zones. A zone
 // that starts open announces itself at construction and again at the level's
-// Initialize. A zone whose template does not load logs it, keeps its lock
-// state and save, and has no contents; the saved records of its farms, as
-// loaded, go on into every save, so their progress is not lost.
+// Initialize; one opened in play springs its contents up with a burst of
+// pieces (ZoneOpeningView). A zone whose template does not load logs it,
+// keeps its lock state and save, and has no contents; the saved records of
+// its farms, as loaded, go on into every save, so their progress is not lost.
 //
 // Contents (heaps, farms, plants, traders, chests, food carts, zoo cages, in
 // that order whatever the order of the records) are built after the view,

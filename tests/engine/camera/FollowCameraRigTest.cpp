@@ -176,6 +176,49 @@ TEST_F(FollowCameraRigTest, DistanceAndAngleDescribeTheOffset) {
         << "damping 0 snaps";
 }
 
+// A visit to a place blends the framing from the player to the place by
+// its weight: at 1 the camera aims at the place from the zoomed distance, a
+// weight past 1 (an overshooting ease) frames no farther, and 0 is the
+// player again, whoever the targets are.
+TEST_F(FollowCameraRigTest, AFramedPointPullsTheCameraByItsWeight) {
+    struct Case {
+        float Weight;
+        float Blend;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {1.4f, 1.0f}, {-0.3f, 0.0f}};
+    const glm::vec3 place{10.0f, 0.0f, 20.0f};
+    constexpr float Zoom = 2.0f;
+    for (const Case& c : cases) {
+        Engine::FollowCameraRig& rig = Instantiate();
+        Engine::SceneObject& player = World.CreateObject("Player");
+        player.SetPosition({1.0f, 0.0f, -2.0f});
+        rig.SetTarget(player.Handle());
+        rig.SnapToTargets();
+        rig.SetFramedPoint({.Point = place, .Weight = c.Weight, .Zoom = Zoom});
+        Loop.Advance(3.0);
+        const Engine::FollowCameraSettings& settings = rig.Settings();
+        const glm::vec3 framed = place + (settings.Offset - settings.LookOffset) * Zoom;
+        const glm::vec3 expected = glm::mix(player.Position() + settings.Offset, framed, c.Blend);
+        EXPECT_LT(glm::length(rig.Object().Position() - expected), 1e-3f) << "weight " << c.Weight;
+        const glm::vec3 aim = glm::mix(player.Position() + settings.LookOffset, place, c.Blend);
+        EXPECT_LT(AngleBetween(rig.Object().Forward(), aim - rig.Object().Position()), 1e-3f) << "weight " << c.Weight;
+        EXPECT_EQ(rig.Follow().Get(), &player) << "a visit leaves the targets alone";
+        rig.Object().Destroy();
+        player.Destroy();
+    }
+
+    // With no target at all the camera leaves its template pose for the
+    // place, and stays where the visit left it once the weight is 0 again.
+    Engine::FollowCameraRig& alone = Instantiate();
+    alone.SetFramedPoint({.Point = place, .Weight = 1.0f, .Zoom = 1.0f});
+    Loop.Advance(3.0);
+    const glm::vec3 there = place + alone.Settings().Offset - alone.Settings().LookOffset;
+    EXPECT_LT(glm::length(alone.Object().Position() - there), 1e-3f);
+    alone.SetFramedPoint({});
+    Loop.Advance(1.0);
+    EXPECT_LT(glm::length(alone.Object().Position() - there), 1e-3f);
+}
+
 TEST_F(FollowCameraRigTest, BadParametersAreRefusedWhenTheTemplateIsRead) {
     struct Case {
         const char* Component;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Rotation.h"
 #include "level/ship/ShipEntity.h"
@@ -42,10 +46,13 @@ protected:
 
     Tidewren::ShipConfigData ShipRecord;
     Tidewren::Tools::ReactiveTrigger OnPlayerApproachedShip;
+    Tidewren::Tools::ReactiveTrigger ShowShip;
     Tidewren::ShipEntity TheShip{{.Content = &Content,
                                   .ShipConfigData = &ShipRecord,
                                   .OnPlayerApproachedShip = &OnPlayerApproachedShip,
                                   .OnZoneUnlocked = &OnZoneUnlocked,
+                                  .OnLevelLoaded = &OnLevelLoaded,
+                                  .ShowShip = &ShowShip,
                                   .Services = &Services}};
     int ApproachCount = 0;
     Engine::Subscription Approaches;
@@ -57,8 +64,13 @@ TEST_F(ShipTest, ALastZoneOpenFromTheStartBringsTheShipOnceTheLevelIsBuilt) {
     BuildShip();
     EXPECT_FALSE(TheShip.View()->IsShown()) << "the announcement at construction came before the ship";
     EXPECT_EQ(TheShip.View()->Object().Position(), ShipRecord.Position);
+    const glm::vec3 standing = TheShip.View()->Object().Find("Visible")->LocalPosition();
     InitializeZones();
     EXPECT_TRUE(TheShip.View()->IsShown());
+    OnLevelLoaded.Invoke();
+    Loop.RunFrames(1);
+    EXPECT_EQ(TheShip.View()->Object().Find("Visible")->LocalPosition(), standing) << "there already: no rise";
+    EXPECT_EQ(Haptics.Count(Engine::HapticKind::Success), 0) << "nor a pulse";
 }
 
 TEST_F(ShipTest, OnlyTheLastZoneBringsTheShip) {
@@ -93,6 +105,48 @@ TEST_F(ShipTest, EveryEntryIntoTheShownShipIsAnApproachAndAHiddenShipHasNone) {
         Loop.RunFrames(3);
     }
     EXPECT_EQ(ApproachCount, 2) << "in, out, in again";
+}
+
+// The ship comes up out of its berth; its trigger (under the rising part)
+// stands where the record puts the ship all along, so it is boarded as soon
+// as it shows, wherever the rise has got to.
+TEST_F(ShipTest, TheShipRisesToItsPlaceAndItsTriggerNeverLeavesTheGround) {
+    BuildShip();
+    Engine::SceneObject& root = TheShip.View()->Object();
+    Engine::SceneObject* rising = root.Find("Visible");
+    Engine::SceneObject* boarding = root.Find("Visible/Boarding");
+    ASSERT_NE(rising, nullptr);
+    ASSERT_NE(boarding, nullptr);
+    const glm::vec3 standing = rising->LocalPosition();
+    const Tidewren::ShipView::Settings& settings = TheShip.View()->GetSettings();
+    ASSERT_GT(settings.RiseSeconds, 0.0f);
+    const std::size_t live = World.LiveObjectCount();
+    OnLevelLoaded.Invoke();
+
+    Record(9, false).LastZone = true;
+    OnZoneUnlocked.Invoke(Records.back().get());
+    ASSERT_TRUE(TheShip.View()->IsShown());
+    EXPECT_EQ(Haptics.Count(Engine::HapticKind::Success), 1) << "a pulse as the ship comes";
+    EXPECT_FLOAT_EQ(rising->LocalPosition().y, standing.y - settings.RiseDepth) << "under the water first";
+    float strayed = 0.0f;
+    bool splashed = false;
+    const double shownAt = Loop.Time().TimeSeconds();
+    while (Loop.Time().TimeSeconds() - shownAt < settings.RiseDelay + settings.RiseSeconds + 0.05) {
+        Loop.RunFrames(1);
+        const glm::vec3 at = boarding->Position();
+        strayed = std::max(strayed, glm::length(glm::vec2(at.x - ShipRecord.Position.x, at.z - ShipRecord.Position.z)));
+        splashed = splashed || World.LiveObjectCount() > live;
+    }
+    EXPECT_LT(strayed, 1e-4f) << "the trigger stayed on its spot";
+    EXPECT_TRUE(splashed);
+    EXPECT_EQ(rising->LocalPosition(), standing) << "it ends exactly where the template stands it";
+
+    OnZoneUnlocked.Invoke(Records.back().get());
+    Loop.RunFrames(1);
+    EXPECT_EQ(rising->LocalPosition(), standing) << "a shown ship does not come again";
+    EXPECT_EQ(Haptics.Count(Engine::HapticKind::Success), 1);
+    Loop.Advance(2.0);
+    EXPECT_EQ(World.LiveObjectCount(), live) << "the splash is gone";
 }
 
 }  // namespace
