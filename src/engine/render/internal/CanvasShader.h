@@ -31,17 +31,17 @@ in vec2 vParams;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (vParams.y < 0.5) {
-        // Rounded rectangle: signed distance to the edge, one pixel of smoothing.
-        float r = vParams.x;
-        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(r));
-        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-    } else if (vParams.y < 1.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
-    } else {
-        fragColor = texture(uTexture, vUv) * vColor;
-    }
+    // One texture fetch serves every kind: a software rasteriser runs each
+    // branch for the whole block of pixels it shades, fetches included.
+    vec4 texel = texture(uTexture, vUv);
+    // Rounded rectangle: signed distance to the edge, one pixel of smoothing.
+    float r = vParams.x;
+    vec2 q = abs(vShape.xy) - (vShape.zw - vec2(r));
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+    vec4 rect = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+    vec4 glyph = vec4(vColor.rgb, vColor.a * texel.a);
+    vec4 picture = texel * vColor;
+    fragColor = vParams.y < 0.5 ? rect : (vParams.y < 1.5 ? glyph : picture);
 }
 )";
 
