@@ -20,6 +20,9 @@ GameEntity::GameEntity(Ctx ctx)
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);
 }
 
+// The levels went first and put their crystals away.
+void GameEntity::OnDispose() { _crystals.Clear(); }
+
 // The save is read (and migrated) before the progression exists; a load that
 // failed reaches CreatePM as no save. A game disposed meanwhile stops here.
 Engine::Task<void> GameEntity::BuildGameAsync() {
@@ -72,6 +75,7 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .ResourcesAmount = _resourcesAmount,
                          .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
                          .LevelIndex = _levelIndex->Value(),
+                         .Crystals = &_crystals,
                          .Services = _ctx.Services});
     // Saving opens on the first level that loads, whichever it is: a first
     // level whose build failed, left through the loading screen's way on,

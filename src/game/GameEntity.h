@@ -15,6 +15,7 @@
 #include "framework/ReactiveTrigger.h"
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
+#include "level/crystal/CrystalStock.h"
 #include "save/GameSavePM.h"
 
 namespace Tidewren {
@@ -45,6 +46,9 @@ public:
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
 
+protected:
+    void OnDispose() override;
+
 private:
     Engine::Task<void> BuildGameAsync();
     GameSavePM* CreateSavePM();
@@ -66,6 +70,8 @@ private:
     GameSavePM* _save = nullptr;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;
+    // Crystals outlive the level that made them, for the next to launch.
+    CrystalStock _crystals;
 };
 
 }  // namespace Tidewren
