@@ -16,6 +16,7 @@
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
 #include "level/crystal/CrystalStock.h"
+#include "framework/ObjectPools.h"
 #include "save/GameSavePM.h"
 
 namespace Tidewren {
@@ -72,6 +73,8 @@ private:
     LevelEntity* _currentLevel = nullptr;
     // Crystals outlive the level that made them, for the next to launch.
     CrystalStock _crystals;
+    // Pop-ups and tokens, made once a game.
+    std::unique_ptr<Tools::ObjectPools> _pools;
 };
 
 }  // namespace Tidewren

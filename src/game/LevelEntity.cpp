@@ -209,6 +209,7 @@ PlayerEntity* LevelEntity::CreatePlayer() {
                                                           .PlayerData = &_ctx.PlayerData,
                                                           .Content = _ctx.Content,
                                                           .GameSaveData = _ctx.GameSaveData,
+                                                          .Pools = _ctx.Pools,
                                                           .Services = _ctx.Services});
 }
 

@@ -67,6 +67,8 @@ public:
         // The game's crystals, carried from level to level; null: the
         // level's own.
         CrystalStock* Crystals;
+        // The game's pools of pop-ups and tokens; null: the level's own.
+        Tools::ObjectPools* Pools;
         const Tools::EngineServices* Services;
     };
 

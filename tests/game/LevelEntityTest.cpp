@@ -71,6 +71,7 @@ protected:
                                        .GameSaveData = nullptr,
                                        .LevelIndex = 0,
                                        .Crystals = nullptr,
+                                       .Pools = nullptr,
                                        .Services = &Services});
         for (int frame = 0; frame < 120 && !Level->IsBuilt(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(Level->IsBuilt());
