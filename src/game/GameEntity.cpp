@@ -15,7 +15,9 @@ GameEntity::GameEntity(Ctx ctx)
       _levelCount(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(0)),
       _saveGameTrigger(AddForDisposal<Tools::ReactiveTrigger>()),
       _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
-      _pools(std::make_unique<Tools::ObjectPools>(*_ctx.Services->Instantiator, _ctx.Services->Tweens)) {
+      _pools(_ctx.Services->Instantiator != nullptr
+                 ? std::make_unique<Tools::ObjectPools>(*_ctx.Services->Instantiator, _ctx.Services->Tweens)
+                 : nullptr) {
     AddForDisposal(_loadLevel->SubscribeWithSkip(
         [this](const LevelConfigData* const& level, const bool& initial) { LoadLevel(level, initial); }));
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);

@@ -73,7 +73,7 @@ private:
     LevelEntity* _currentLevel = nullptr;
     // Crystals outlive the level that made them, for the next to launch.
     CrystalStock _crystals;
-    // Pop-ups and tokens, made once a game.
+    // Pop-ups and tokens, made once a game; null without an instantiator.
     std::unique_ptr<Tools::ObjectPools> _pools;
 };
 
