@@ -81,6 +81,7 @@ struct PlayerWorld {
                                                                                   .PlayerData = &Content.PlayerData,
                                                                                   .Content = &Content,
                                                                                   .GameSaveData = nullptr,
+                                                                                  .Pools = nullptr,
                                                                                   .Services = &Services});
         Await(Player->InitializeAsync());
     }

@@ -14,10 +14,19 @@ GameEntity::GameEntity(Ctx ctx)
       _resourcesAmount(AddForDisposal<Engine::ReactiveDictionary<ResourceType, std::int32_t>>()),
       _levelCount(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(0)),
       _saveGameTrigger(AddForDisposal<Tools::ReactiveTrigger>()),
-      _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
+      _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _pools(_ctx.Services->Instantiator != nullptr
+                 ? std::make_unique<Tools::ObjectPools>(*_ctx.Services->Instantiator, _ctx.Services->Tweens)
+                 : nullptr) {
     AddForDisposal(_loadLevel->SubscribeWithSkip(
         [this](const LevelConfigData* const& level, const bool& initial) { LoadLevel(level, initial); }));
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);
+}
+
+// The levels went first and put their crystals, pop-ups and tokens away.
+void GameEntity::OnDispose() {
+    _crystals.Clear();
+    _pools.reset();
 }
 
 // The save is read (and migrated) before the progression exists; a load that
@@ -72,6 +81,8 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .ResourcesAmount = _resourcesAmount,
                          .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
                          .LevelIndex = _levelIndex->Value(),
+                         .Crystals = &_crystals,
+                         .Pools = _pools.get(),
                          .Services = _ctx.Services});
     // Saving opens on the first level that loads, whichever it is: a first
     // level whose build failed, left through the loading screen's way on,

@@ -15,6 +15,8 @@
 #include "framework/ReactiveTrigger.h"
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
+#include "level/crystal/CrystalStock.h"
+#include "framework/ObjectPools.h"
 #include "save/GameSavePM.h"
 
 namespace Tidewren {
@@ -45,6 +47,9 @@ public:
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
 
+protected:
+    void OnDispose() override;
+
 private:
     Engine::Task<void> BuildGameAsync();
     GameSavePM* CreateSavePM();
@@ -66,6 +71,10 @@ private:
     GameSavePM* _save = nullptr;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;
+    // Crystals outlive the level that made them, for the next to launch.
+    CrystalStock _crystals;
+    // Pop-ups and tokens, made once a game; null without an instantiator.
+    std::unique_ptr<Tools::ObjectPools> _pools;
 };
 
 }  // namespace Tidewren

@@ -86,7 +86,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         _inputReader = CreateInputReader();
         co_await _inputReader->InitializeAsync();
         _crystals = AddForDisposal<CrystalSpawner>(
-            CrystalSpawner::Ctx{.Content = _ctx.Content, .Services = _ctx.Services});
+            CrystalSpawner::Ctx{.Content = _ctx.Content, .Stock = _ctx.Crystals, .Services = _ctx.Services});
         co_await _crystals->InitializeAsync();
         for (const ZoneConfigData& zone : _ctx.LevelConfigData.zones) {
             ZoneEntity* created = CreateZone(zone);
@@ -218,6 +218,7 @@ PlayerEntity* LevelEntity::CreatePlayer() {
                                                           .PlayerData = &_ctx.PlayerData,
                                                           .Content = _ctx.Content,
                                                           .GameSaveData = _ctx.GameSaveData,
+                                                          .Pools = _ctx.Pools,
                                                           .Services = _ctx.Services});
 }
 

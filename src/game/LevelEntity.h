@@ -64,6 +64,11 @@ public:
         // The record loaded at start, on the first level only.
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
         std::int32_t LevelIndex;
+        // The game's crystals, carried from level to level; null: the
+        // level's own.
+        CrystalStock* Crystals;
+        // The game's pools of pop-ups and tokens; null: the level's own.
+        Tools::ObjectPools* Pools;
         const Tools::EngineServices* Services;
     };
 

@@ -11,6 +11,7 @@
 #include "engine/templates/TemplateTestSupport.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/ObjectPool.h"
+#include "framework/ObjectPools.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(ObjectPoolTest, UsingAnIdleObjectAgainAllocatesNothing) {
         Pool.Return(popup);
     }
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+// The game's pools: one per reference, the first template it came with
+// kept whatever a later load of it gives, so that objects made for one
+// level are taken again by the next; gone, they take every object with them.
+TEST_F(ObjectPoolTest, TheGamesPoolsAreOnePerReferenceAndGoWithEverythingTheyMade) {
+    const auto parse = [this] {
+        return std::make_shared<const Engine::ObjectTemplate>(
+            Engine::ParseObjectTemplate(kPopupTemplate, "templates/popup.json", Registry));
+    };
+    const std::size_t before = World.LiveObjectCount();
+    Engine::ObjectHandle idle;
+    Engine::ObjectHandle out;
+    {
+        Tidewren::Tools::ObjectPools pools(Instantiator, &Tweens);
+        Tidewren::Tools::ObjectPool& first = pools.For("templates/popup.json", parse());
+        Engine::SceneObject& made = first.Take();
+        idle = made.Handle();
+        first.Return(made);
+        Tidewren::Tools::ObjectPool& again = pools.For("templates/popup.json", parse());
+        EXPECT_EQ(&again, &first) << "a later level's load of the same reference";
+        EXPECT_EQ(&again.Take(), idle.Get()) << "the object made for the first level";
+        Tidewren::Tools::ObjectPool& other = pools.For("templates/token.json", parse());
+        EXPECT_NE(&other, &first);
+        out = other.Take().Handle();
+        EXPECT_EQ(pools.Count(), 2u);
+    }
+    EXPECT_FALSE(idle.IsAlive());
+    EXPECT_FALSE(out.IsAlive());
+    EXPECT_EQ(World.LiveObjectCount(), before);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ protected:
                                        .ResourcesAmount = &Amounts,
                                        .GameSaveData = nullptr,
                                        .LevelIndex = 0,
+                                       .Crystals = nullptr,
+                                       .Pools = nullptr,
                                        .Services = &Services});
         for (int frame = 0; frame < 120 && !Level->IsBuilt(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(Level->IsBuilt());

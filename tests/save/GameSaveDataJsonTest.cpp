@@ -2,6 +2,7 @@
 
 #include "engine/core/CaptureLog.h"
 #include "save/GameSaveDataJson.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -157,6 +158,24 @@ TEST(GameSaveDataJsonTest, TheWrittenTextIsTheTreesDumpForEveryKindOfRecord) {
     broken.Version = "cut \xe2\x80";
     EXPECT_THROW(Tidewren::ToSaveJson(broken).dump(), nlohmann::json::type_error);
     EXPECT_THROW(Tidewren::WriteSaveText(broken, text), nlohmann::json::type_error);
+}
+
+// A store writes every save into the text it kept from the last one.
+TEST(GameSaveDataJsonTest, WritingIntoTheLastSavesTextAllocatesNothing) {
+    GameSaveData record;
+    record.Version = "0.3.2";
+    record.ResourcesAmount = {{{ResourceType::Coin, 10}, {ResourceType::Block, 3}}};
+    record.UnlockedZonesIDs = {{110001, 110002}};
+    record.FarmSaveDatas = std::map<std::uint64_t, Tidewren::FarmSaveData>{{204001, {.Built = true}}};
+    std::string text;
+    Tidewren::WriteSaveText(record, text);
+    const std::string first = text;
+    record.LevelIndex = 3;
+    (*record.ResourcesAmount)[0].second = 9;
+    Testing::AllocationCounter counter;
+    Tidewren::WriteSaveText(record, text);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_NE(text, first);
 }
 
 }  // namespace

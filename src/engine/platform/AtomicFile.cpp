@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -55,7 +56,11 @@ public:
                 return;
             }
         }
-        _slots.push_back({std::string(name), true});
+        // With room for the longer names of later writes.
+        Slot& slot = _slots.emplace_back();
+        slot.Name.reserve(name.size() + std::numeric_limits<unsigned>::digits10 + 1);
+        slot.Name.assign(name);
+        slot.Used = true;
     }
     void Remove(std::string_view name) {
         const std::lock_guard lock(_mutex);
@@ -145,7 +150,10 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path file)
     : _file(std::move(file)),
       _folder(_file.parent_path().empty() ? std::string(".") : _file.parent_path().string()),
-      _temporaryPrefix((_file.parent_path() / TemporaryPrefix(_file)).string()) {}
+      _temporaryPrefix((_file.parent_path() / TemporaryPrefix(_file)).string()) {
+    // Room for any "<pid>-<n>" after the prefix, so that no later name outgrows it.
+    _temporary.reserve(_temporaryPrefix.size() + 2 * std::numeric_limits<unsigned long long>::digits10 + 4);
+}
 
 std::optional<std::string> AtomicFileWriter::Write(std::string_view bytes) {
     _temporary.assign(_temporaryPrefix);

@@ -214,6 +214,12 @@ void SceneObject::TieToLifetime(Subscription subscription) {
     _tied.push_back(std::move(subscription));
 }
 
+// Storage kept for the next use's ties.
+void SceneObject::EndTied() {
+    for (std::size_t i = 0; i < _tied.size(); ++i) _tied[i].Dispose();
+    _tied.clear();
+}
+
 void SceneObject::MarkDestroyed() {
     _destroyed = true;
     _destroyedSoFar.fetch_add(1, std::memory_order_relaxed);

@@ -154,6 +154,10 @@ public:
 
     // Ends `subscription` when this object is destroyed (at once if it is).
     void TieToLifetime(Subscription subscription);
+    // Ends now, and lets go of, everything tied to this object (not to its
+    // children): for an object kept to be used again, whose last use must
+    // leave nothing behind to fire on the next.
+    void EndTied();
 
     // Trigger contacts, from the physics: each live component hears it in
     // order of addition while this object stays alive and active.

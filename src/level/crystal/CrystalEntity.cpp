@@ -54,6 +54,14 @@ bool CrystalEntity::Relaunch(Engine::SceneObject& parent, const glm::vec3& targe
                                    .CrystalGenerationSpawnDuration = seconds});
 }
 
+bool CrystalEntity::PutAway() {
+    CrystalView* view = View();
+    if (IsDisposed() || view == nullptr) return false;
+    _pm->PutAway();
+    view->PutAway();
+    return true;
+}
+
 void CrystalEntity::OnDispose() { _view.Destroy(); }
 
 }  // namespace Tidewren

@@ -52,6 +52,11 @@ public:
     // False, and nothing launched, when it is not reusable or its tree can
     // no longer be put back as made.
     bool Relaunch(Engine::SceneObject& parent, const glm::vec3& targetPosition, float power, double seconds);
+    // Ends its launch for good, as a pick-up would but with no effect, no
+    // pulse and nothing credited: jumping or lying, it is parked, not
+    // collectable, and reusable; one picked up already is left to bring its
+    // effect back. False when it is done for (disposed, or its object gone).
+    bool PutAway();
 
 protected:
     void OnDispose() override;

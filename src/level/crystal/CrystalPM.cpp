@@ -13,6 +13,11 @@ void CrystalPM::Relaunch(double seconds) {
     _landing = _ctx.Services->Scheduler->After(seconds, [this] { _ctx.Interactivity->SetValue(true); });
 }
 
+void CrystalPM::PutAway() {
+    _landing.Dispose();
+    if (!IsDisposed()) _ctx.Interactivity->SetValue(false);
+}
+
 void CrystalPM::OnPickedUp() { PlayCrystalPickedUpVibration(); }
 
 void CrystalPM::PlayCrystalPickedUpVibration() {

@@ -26,6 +26,8 @@ public:
 
     // Not collectable again until a jump of `seconds` has ended.
     void Relaunch(double seconds);
+    // Not collectable, and no landing to come, until the next Relaunch.
+    void PutAway();
 
 protected:
     void OnDispose() override { _landing.Dispose(); }

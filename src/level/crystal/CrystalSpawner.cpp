@@ -7,7 +7,8 @@
 
 namespace Tidewren {
 
-CrystalSpawner::CrystalSpawner(Ctx ctx) : _ctx(ctx) {
+CrystalSpawner::CrystalSpawner(Ctx ctx)
+    : _ctx(ctx), _crystals(_ctx.Stock != nullptr ? _ctx.Stock->Crystals() : _ownStock.Crystals()) {
     AddForDisposal(_ctx.Services->Scheduler->EndOfFrame([this] { DisposeFinishedCrystals(); }));
 }
 
@@ -90,9 +91,25 @@ void CrystalSpawner::DisposeFinishedCrystals() {
     _crystals.resize(kept);
 }
 
-// The entities stay allocated until the spawner itself is freed.
+// Its own entities stay allocated until the spawner itself is freed; a
+// stock's whose objects are gone are freed at the end of the frame, the rest
+// wait there for the next level.
 void CrystalSpawner::OnDispose() {
-    for (auto& crystal : _crystals) crystal->Dispose();
+    if (_ctx.Stock == nullptr) {
+        for (auto& crystal : _crystals) crystal->Dispose();
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _crystals.size(); ++i) {
+        if (_crystals[i]->PutAway()) {
+            if (kept != i) _crystals[kept] = std::move(_crystals[i]);
+            ++kept;
+            continue;
+        }
+        _crystals[i]->Dispose();
+        _ctx.Services->Scheduler->DeleteAtEndOfFrame(std::move(_crystals[i]));
+    }
+    _crystals.resize(kept);
 }
 
 }  // namespace Tidewren

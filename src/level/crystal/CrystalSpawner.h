@@ -18,6 +18,7 @@
 #include "framework/BaseDisposable.h"
 #include "content/ICrystalSpawner.h"
 #include "level/crystal/CrystalEntity.h"
+#include "level/crystal/CrystalStock.h"
 
 namespace Tidewren {
 
@@ -32,11 +33,16 @@ struct ContentProvider;
 // effect is back, rather than made anew; those whose parent was destroyed
 // are disposed and freed at the end of their frame. So a long game keeps
 // the crystals still lying about and as many more as were picked up within
-// one effect's time. Disposing the spawner removes them.
+// one effect's time. With a Stock the crystals are the stock's: disposing
+// the spawner puts them away there for the next level's spawner, parked and
+// waiting like crystals picked up. Without one they are the spawner's own
+// and disposing it removes them.
 class CrystalSpawner final : public Tools::BaseDisposable, public ICrystalSpawner {
 public:
     struct Ctx {
         const ContentProvider* Content;
+        // Null: crystals of this spawner's own, gone with it.
+        CrystalStock* Stock;
         const Tools::EngineServices* Services;
     };
 
@@ -67,7 +73,8 @@ private:
 
     Ctx _ctx;
     std::shared_ptr<const Engine::ObjectTemplate> _crystalTemplate;
-    std::vector<std::unique_ptr<CrystalEntity>> _crystals;
+    CrystalStock _ownStock;
+    std::vector<std::unique_ptr<CrystalEntity>>& _crystals;
     bool _reportedNoTemplate = false;
 };
 

@@ -44,6 +44,16 @@ void CrystalView::OnPickedUp() {
     ShowOnPickedUpVFX();
     if (_bound) _ctx.OnPickedUp->Invoke();
     if (Object().IsDestroyed()) return;
+    Park();
+}
+
+void CrystalView::PutAway() {
+    if (_pickedUp || Object().IsDestroyed()) return;
+    _pickedUp = true;
+    Park();
+}
+
+void CrystalView::Park() {
     if (_ctx.Services != nullptr && _ctx.Services->Tweens != nullptr) _ctx.Services->Tweens->Kill(Object());
     Object().SetActive(false);
     Object().SetParent(nullptr, false);

@@ -66,6 +66,10 @@ public:
     void OnPickedUp() override;
     bool WasPickedUp() const override { return _pickedUp; }
 
+    // Parks it as a pick-up does, without the effect or the report; one
+    // picked up already is left as it is.
+    void PutAway();
+
     // Whether its collider takes part in physics now.
     bool IsCollectable() const;
     // Picked up, and its effect is back (or it has none).
@@ -75,6 +79,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Park();
     void ShowOnPickedUpVFX();
     void BringEffectBack();
     void OnInteractivityChanged(bool value);

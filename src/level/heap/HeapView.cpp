@@ -6,13 +6,15 @@
 
 namespace Tidewren {
 
+void HeapView::OnCompositionMade(Engine::SceneObject& composition) {
+    if (ContextRecord().FinalResourceType == ResourceType::None) return;
+    const Engine::SceneObject* marker = Object().Find(_settings.AnimalPosition);
+    CreateAnimalModel(composition, marker != nullptr ? *marker : Object());
+}
+
 void HeapView::OnSpawn() {
     SwampableView::OnSpawn();
-    Engine::SceneObject* marker = Object().Find(_settings.AnimalPosition);
-    if (marker != nullptr) marker->SetActive(false);
-    Engine::SceneObject* composition = ItemsComposition();
-    if (ContextRecord().FinalResourceType == ResourceType::None || composition == nullptr) return;
-    CreateAnimalModel(*composition, marker != nullptr ? *marker : Object());
+    if (Engine::SceneObject* marker = Object().Find(_settings.AnimalPosition)) marker->SetActive(false);
 }
 
 // The animal is the composition's last child whether or not it has a model:

@@ -25,6 +25,7 @@ public:
     void SetAnimalModel(std::shared_ptr<const Engine::ObjectTemplate> model) { _animalModel = std::move(model); }
 
 protected:
+    void OnCompositionMade(Engine::SceneObject& composition) override;
     void OnSpawn() override;
 
 private:

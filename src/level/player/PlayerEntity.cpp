@@ -74,21 +74,42 @@ Engine::Task<void> PlayerEntity::LoadPopupsAndTokensAsync() {
     if (_ctx.Services->Tweens == nullptr) co_return;
     _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
     _flights = std::make_unique<ResourceFlights>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
-    using TemplateLoad = Engine::Task<std::shared_ptr<const Engine::ObjectTemplate>>;
-    std::vector<std::pair<ResourceType, TemplateLoad>> popups;
-    std::vector<std::pair<ResourceType, TemplateLoad>> tokens;
+    struct TemplateLoad {
+        ResourceType Type;
+        const std::string* Reference;
+        Engine::Task<std::shared_ptr<const Engine::ObjectTemplate>> Load;
+    };
+    std::vector<TemplateLoad> popups;
+    std::vector<TemplateLoad> tokens;
     for (const ResourceType type : AllResourceTypes()) {
         const AssetRef* popup = _ctx.Content->ResourceReceivingUI.GetResourceReceivingUIByResourceType(type);
         if (popup != nullptr && !popup->Path.empty()) {
-            popups.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, popup->Path));
+            popups.push_back(TemplateLoad{
+                .Type = type,
+                .Reference = &popup->Path,
+                .Load = LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, popup->Path)});
         }
         const AssetRef* token = _ctx.Content->SharingResources.SharingResourcePrefabByResourceType(type);
         if (token != nullptr && !token->Path.empty()) {
-            tokens.emplace_back(type, LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, token->Path));
+            tokens.push_back(TemplateLoad{
+                .Type = type,
+                .Reference = &token->Path,
+                .Load = LoadAssetAndTrackAsync<Engine::ObjectTemplate>(*_ctx.Services->Assets, token->Path)});
         }
     }
-    for (auto& [type, load] : popups) _popups->SetTemplate(type, co_await load);
-    for (auto& [type, load] : tokens) _flights->SetTemplate(type, co_await load);
+    // With the game's pools, the objects of earlier levels are shown again.
+    for (TemplateLoad& popup : popups) {
+        std::shared_ptr<const Engine::ObjectTemplate> loaded = co_await popup.Load;
+        if (!loaded) continue;
+        if (_ctx.Pools != nullptr) _popups->SetPool(popup.Type, _ctx.Pools->For(*popup.Reference, std::move(loaded)));
+        else _popups->SetTemplate(popup.Type, std::move(loaded));
+    }
+    for (TemplateLoad& token : tokens) {
+        std::shared_ptr<const Engine::ObjectTemplate> loaded = co_await token.Load;
+        if (!loaded) continue;
+        if (_ctx.Pools != nullptr) _flights->SetPool(token.Type, _ctx.Pools->For(*token.Reference, std::move(loaded)));
+        else _flights->SetTemplate(token.Type, std::move(loaded));
+    }
 }
 
 void PlayerEntity::CreateResourcesPM() {

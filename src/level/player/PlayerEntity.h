@@ -28,6 +28,7 @@
 #include "level/player/PlayerResourcesPM.h"
 #include "level/player/PlayerView.h"
 #include "level/player/ResourceFlights.h"
+#include "framework/ObjectPools.h"
 #include "level/trail/TrailEntity.h"
 #include "level/player/ReceivedAmountPopups.h"
 
@@ -54,6 +55,9 @@ public:
         const Tidewren::PlayerData* PlayerData;
         const ContentProvider* Content;
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
+        // The game's pools for pop-ups and tokens, kept from level to level;
+        // null: the player's own.
+        Tools::ObjectPools* Pools;
         // Without Tweens: no pop-ups or flights; without Haptics: no pulses;
         // without Random the animals walk at their templates' own pace.
         const Tools::EngineServices* Services;

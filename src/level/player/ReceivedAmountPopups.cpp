@@ -9,7 +9,15 @@
 namespace Tidewren {
 
 void ReceivedAmountPopups::SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup) {
-    if (popup) _pools[type] = std::make_unique<Tools::ObjectPool>(_instantiator, &_tweens, std::move(popup));
+    if (!popup) return;
+    auto& own = _ownPools[type];
+    own = std::make_unique<Tools::ObjectPool>(_instantiator, &_tweens, std::move(popup));
+    _pools[type] = own.get();
+}
+
+void ReceivedAmountPopups::SetPool(ResourceType type, Tools::ObjectPool& pool) {
+    _ownPools.erase(type);
+    _pools[type] = &pool;
 }
 
 std::size_t ReceivedAmountPopups::Made(ResourceType type) const {

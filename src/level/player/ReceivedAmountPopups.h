@@ -19,8 +19,10 @@ namespace Tidewren {
 // or below) as its text and fades the first Opacity (the icon's mesh) with
 // it: up 2 units while scaling in from nothing (0.25 s), the text to full
 // opacity (0.35 s), both out (0.5 s); then it goes back to its type's pool
-// (Tools::ObjectPool), to be shown again as new. 1.1 s in all. The pools,
-// and every pop-up they made, go with this object.
+// (Tools::ObjectPool), to be shown again as new. 1.1 s in all. Pools given
+// by SetPool outlive this object, and a pop-up still showing when it goes
+// ends in its time and goes back to its pool; those SetTemplate makes, and
+// every pop-up they made, go with this object.
 class ReceivedAmountPopups {
 public:
     static constexpr double RiseSeconds = 0.25;
@@ -34,6 +36,8 @@ public:
         : _instantiator(instantiator), _tweens(tweens) {}
 
     void SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup);
+    // Pop-ups of `type` from `pool`, which must outlive every pop-up shown.
+    void SetPool(ResourceType type, Tools::ObjectPool& pool);
     bool HasTemplate(ResourceType type) const { return _pools.count(type) != 0; }
     // The pop-ups of `type` made so far, shown or waiting (0 without a template).
     std::size_t Made(ResourceType type) const;
@@ -45,7 +49,8 @@ public:
 private:
     Engine::TemplateInstantiator& _instantiator;
     Engine::TweenRunner& _tweens;
-    std::map<ResourceType, std::unique_ptr<Tools::ObjectPool>> _pools;
+    std::map<ResourceType, std::unique_ptr<Tools::ObjectPool>> _ownPools;
+    std::map<ResourceType, Tools::ObjectPool*> _pools;
 };
 
 }  // namespace Tidewren

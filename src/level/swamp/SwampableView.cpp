@@ -24,17 +24,15 @@ void SwampableView::ApplySwamp() {
 void SwampableView::SpawnComposition() {
     // A composition that never burst has nothing on its way and goes now; a
     // burst one goes when its last piece arrives.
-    if (Engine::SceneObject* old = _itemsComposition.Get(); old != nullptr && !_compositionBurst) old->Destroy();
+    if (!_compositionBurst) PutAway(_itemsComposition);
     _itemsComposition = Engine::ObjectHandle();
     _compositionBurst = false;
     ++_generation;
     std::size_t pieces = 0;
-    if (_ctx.ResourceCompositionPrefab && _ctx.Services->Instantiator != nullptr) {
-        Engine::SceneObject& composition = _ctx.Services->Instantiator->Instantiate(*_ctx.ResourceCompositionPrefab, &Object());
-        _itemsComposition = composition.Handle();
-        pieces = composition.ChildCount();
+    if (Engine::SceneObject* composition = TakeComposition(pieces)) {
+        _itemsComposition = composition->Handle();
         for (std::size_t i = 0; i < pieces && _ctx.Services->Tweens != nullptr; ++i) {
-            Engine::SceneObject& piece = composition.Child(i);
+            Engine::SceneObject& piece = composition->Child(i);
             const glm::vec3 scale = piece.LocalScale();
             piece.SetLocalScale(glm::vec3(0.0f));
             _ctx.Services->Tweens->Scale(piece, scale, BounceInSeconds).SetEase(Engine::Ease::OutElastic);
@@ -43,6 +41,56 @@ void SwampableView::SpawnComposition() {
     InitShakingParameters(pieces);
     _swamped = false;
     OnSpawn();
+}
+
+// One put away and still whole comes back as made; one that lost a part is
+// destroyed; without any a new one is made.
+Engine::SceneObject* SwampableView::TakeComposition(std::size_t& pieces) {
+    if (!_ctx.ResourceCompositionPrefab || _ctx.Services->Instantiator == nullptr) return nullptr;
+    for (std::size_t i = 0; i < _compositions.size(); ++i) {
+        Composition& kept = _compositions[i];
+        if (kept.Shown) continue;
+        Engine::SceneObject* object = kept.Object.Get();
+        if (object == nullptr || !kept.Pristine.Restore(*object)) {
+            if (object != nullptr) object->Destroy();
+            _compositions.erase(_compositions.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            continue;
+        }
+        kept.Shown = true;
+        object->SetActive(_ctx.ResourceCompositionPrefab->Root.Active);
+        pieces = kept.Pieces;
+        return object;
+    }
+    Engine::SceneObject& made = _ctx.Services->Instantiator->Instantiate(*_ctx.ResourceCompositionPrefab, &Object());
+    pieces = made.ChildCount();
+    OnCompositionMade(made);
+    _compositions.push_back(
+        {.Object = made.Handle(), .Pristine = Tools::PristineTree(made), .Pieces = pieces, .Shown = true});
+    return &made;
+}
+
+namespace {
+
+void KillTweens(Engine::TweenRunner& tweens, const Engine::SceneObject& object) {
+    tweens.Kill(object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) KillTweens(tweens, object.Child(i));
+}
+
+}  // namespace
+
+void SwampableView::PutAway(const Engine::ObjectHandle& composition) {
+    Engine::SceneObject* object = composition.Get();
+    if (object == nullptr) return;
+    for (Composition& kept : _compositions) {
+        if (kept.Object.Get() != object) continue;
+        if (_ctx.Services->Tweens != nullptr) KillTweens(*_ctx.Services->Tweens, *object);
+        object->EndTied();
+        object->SetActive(false);
+        kept.Shown = false;
+        if (_itemsComposition.Get() == object) _itemsComposition = Engine::ObjectHandle();
+        return;
+    }
 }
 
 void SwampableView::InitShakingParameters(std::size_t pieces) {
@@ -149,7 +197,7 @@ void SwampableView::Arrive(const std::shared_ptr<Burst>& burst, const Engine::Ob
     _ctx.OnResourceSwamped->Invoke(type);
     if (--burst->PiecesLeft > 0) return;
     --_compositionsInFlight;
-    if (Engine::SceneObject* composition = burst->Composition.Get()) composition->Destroy();
+    PutAway(burst->Composition);
 }
 
 void SwampableView::CompleteSwamp(std::uint32_t generation) {

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/IReadOnlyReactiveEvent.h"
+#include "framework/PristineTree.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 #include "content/ISwampTarget.h"
@@ -24,9 +25,9 @@ namespace Tidewren {
 
 struct ContentProvider;
 
-// A heap or plant as the swamper sees it. On each spawn it builds a fresh
-// composition (the pieces are the composition root's direct children) that
-// bounces in; while swamp accumulates the pieces shake harder and harder;
+// A heap or plant as the swamper sees it. On each spawn it shows a
+// composition as the template makes it (the pieces are the composition
+// root's direct children) that bounces in; while swamp accumulates the pieces shake harder and harder;
 // at the burst the pieces fly into the player one every SwampInterval, each
 // arrival raising OnResourceSwamped with ResourceType, and when
 // FinalResourceType is not None the last piece follows on its own after
@@ -37,9 +38,12 @@ struct ContentProvider;
 // A burst flies the pieces it found when it started, whatever spawns
 // meanwhile: a respawn during a burst never hands the new composition's
 // pieces to the old burst, and the old burst's completion does not mark the
-// new composition swamped. A composition is destroyed once every piece it
-// launched has arrived (or at the next spawn when it never burst), so
-// compositions do not pile up under the target.
+// new composition swamped. A composition is put away once every piece it
+// launched has arrived (or at the next spawn when it never burst): its
+// tweens and timers end and it waits, inactive, under the target, to be put
+// back as made (Tools::PristineTree) for a later spawn instead of being made
+// anew. So a target keeps as many compositions as were ever out at once
+// (one, and one more for each burst still flying at a respawn).
 class SwampableView : public Engine::Component, public ISwampTarget {
 public:
     // Seconds of one shake; the shake gets stronger after each.
@@ -79,6 +83,11 @@ protected:
     // Once, when bound, before the first spawn: the template's own parts
     // are all there is under the object.
     virtual void OnBound() {}
+    // Once per composition, when it is made, before it is remembered as
+    // made: what is added here comes back with it on every later spawn, and
+    // after the template's pieces, so it neither bounces in nor counts
+    // towards the shake's length (it still shakes and flies).
+    virtual void OnCompositionMade(Engine::SceneObject& /*composition*/) {}
     // After the pieces are in place and the shake is set up.
     virtual void OnSpawn() {}
     // The burst of the current spawn is over.
@@ -95,7 +104,18 @@ private:
         std::size_t PiecesLeft = 0;
     };
 
+    struct Composition {
+        Engine::ObjectHandle Object;
+        Tools::PristineTree Pristine;
+        // The template's pieces, those that bounce in.
+        std::size_t Pieces = 0;
+        bool Shown = false;
+    };
+
     void SpawnComposition();
+    // Null without a template; `pieces` gets its template's piece count.
+    Engine::SceneObject* TakeComposition(std::size_t& pieces);
+    void PutAway(const Engine::ObjectHandle& composition);
     void InitShakingParameters(std::size_t pieces);
     void OnAccumulatingSwampStateChange(bool state);
     void StartShaking();
@@ -109,6 +129,8 @@ private:
     Ctx _ctx{};
     bool _bound = false;
     Engine::ObjectHandle _itemsComposition;
+    // Every composition made and not destroyed, shown or put away.
+    std::vector<Composition> _compositions;
     // Counts spawns; a burst's completion only counts for its own spawn.
     std::uint32_t _generation = 0;
     // Whether the current composition has burst (then its last arrival

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
+#include "support/AllocationCounter.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -97,6 +98,16 @@ TEST(AtomicFileTest, AWriterUsedAgainReplacesTheFileEachTimeAndNamesWhatFailed) 
                               std::to_string(getpid()) + "-";
     EXPECT_EQ(failure->rfind(start, 0), 0u) << *failure;
     EXPECT_TRUE(failure->ends_with(": No such file or directory")) << *failure;
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"GameSaveData.sv"});
+}
+
+TEST(AtomicFileTest, AWriterReplacingItsFileAgainAllocatesNothing) {
+    const fs::path folder = Testing::FreshTestFolder("temporaries");
+    Engine::AtomicFileWriter writer(folder / "GameSaveData.sv");
+    ASSERT_EQ(writer.Write("{}\n"), std::nullopt);
+    Testing::AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(writer.Write("{\"LevelIndex\":1}\n"), std::nullopt);
+    EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"GameSaveData.sv"});
 }
 

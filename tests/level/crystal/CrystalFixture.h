@@ -57,7 +57,7 @@ protected:
     // Where the player stands, to put crystals on it or beside it.
     glm::vec3 PlayerSpot() const { return PlayerObject()->Position(); }
 
-    Tidewren::CrystalSpawner Spawner{{.Content = &Content, .Services = &Services}};
+    Tidewren::CrystalSpawner Spawner{{.Content = &Content, .Stock = nullptr, .Services = &Services}};
 };
 
 }  // namespace Testing

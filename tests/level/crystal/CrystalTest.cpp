@@ -288,7 +288,7 @@ TEST_F(CrystalTest, TheTemplateNamesItsEffectAndCollider) {
       ]
     })");
     Content.CrystalPrefab.Path = "templates/odd_crystal.json";
-    Tidewren::CrystalSpawner odd{{.Content = &Content, .Services = &Services}};
+    Tidewren::CrystalSpawner odd{{.Content = &Content, .Stock = nullptr, .Services = &Services}};
     auto start = odd.InitializeAsync();
     Loop.RunFrames(3);
     ASSERT_TRUE(start.IsDone());
@@ -308,3 +308,86 @@ TEST_F(CrystalTest, TheTemplateNamesItsEffectAndCollider) {
 }
 
 }  // namespace
+
+// A level's spawner on the game's stock puts its crystals away when it goes,
+// whether they jumped, lay or had been picked up (its effect still showing):
+// parked, not collectable, crediting nothing. The next level's spawner
+// launches them again as new ones, without making any, and one whose farm
+// went before the spawner is let go.
+TEST_F(CrystalTest, CrystalsPutAwayByOneLevelAreLaunchedAsNewByTheNext) {
+    Tidewren::CrystalStock stock;
+    const auto startSpawner = [this](Tidewren::CrystalSpawner& spawner) {
+        auto start = spawner.InitializeAsync();
+        for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);
+        ASSERT_TRUE(start.IsDone());
+    };
+    const auto spawn = [this](Tidewren::CrystalSpawner& spawner, Engine::SceneObject& farm, const glm::vec3& at) {
+        spawner.SpawnCrystal(farm, farm.InverseTransformPoint(at), JumpHeight, JumpSeconds);
+        return farm.Child(farm.ChildCount() - 1).GetComponent<Tidewren::CrystalView>();
+    };
+    glm::vec3 templateStart{0.0f};
+    {
+        Tidewren::CrystalSpawner first{{.Content = &Content, .Stock = &stock, .Services = &Services}};
+        startSpawner(first);
+        Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(6.0f, 0.0f, 6.0f));
+        Tidewren::CrystalView* picked = spawn(first, farm, PlayerSpot() + glm::vec3(4.0f, 0.0f, 0.0f));
+        templateStart = picked->Object().LocalPosition();
+        Loop.Advance(1.0);
+        Player->OnPickableResourceTrigger().Invoke(picked);
+        ASSERT_EQ(Crystals(), 1);
+        Tidewren::CrystalView* lying = spawn(first, farm, PlayerSpot() + glm::vec3(-4.0f, 0.0f, 0.0f));
+        Loop.Advance(1.0);
+        ASSERT_TRUE(lying->IsCollectable());
+        Tidewren::CrystalView* jumping = spawn(first, farm, PlayerSpot() + glm::vec3(0.0f, 0.0f, 5.0f));
+        Engine::SceneObject& gone = Farm(PlayerSpot() + glm::vec3(-6.0f, 0.0f, 6.0f));
+        spawn(first, gone, PlayerSpot() + glm::vec3(-5.0f, 0.0f, 5.0f));
+        gone.Destroy();
+        Loop.RunFrames(1);
+        ASSERT_EQ(stock.Crystals().size(), 3u);
+        first.Dispose();
+        for (const Tidewren::CrystalView* crystal : {picked, lying, jumping}) {
+            EXPECT_EQ(crystal->Object().Parent(), nullptr);
+            EXPECT_FALSE(crystal->Object().IsActiveSelf());
+            EXPECT_FALSE(crystal->IsCollectable());
+        }
+        EXPECT_TRUE(lying->IsReusable());
+        EXPECT_TRUE(jumping->IsReusable());
+        EXPECT_FALSE(picked->IsReusable()) << "its effect still shows";
+        EXPECT_EQ(Effects(), 1);
+        farm.Destroy();
+        Loop.Advance(2.5);
+        EXPECT_EQ(Effects(), 0);
+        EXPECT_EQ(Crystals(), 1) << "putting away credits nothing";
+    }
+    ASSERT_EQ(stock.Crystals().size(), 3u);
+
+    Tidewren::CrystalSpawner next{{.Content = &Content, .Stock = &stock, .Services = &Services}};
+    startSpawner(next);
+    EXPECT_EQ(next.ReusableCrystals(), 3u);
+    EXPECT_EQ(next.LiveCrystals(), 0u);
+    Engine::SceneObject& farm = Farm(PlayerSpot() + glm::vec3(0.0f, 0.0f, -6.0f));
+    const glm::vec3 spot = PlayerSpot() + glm::vec3(0.0f, 0.0f, -3.0f);
+    std::vector<Tidewren::CrystalView*> launched;
+    for (int i = 0; i < 3; ++i) launched.push_back(spawn(next, farm, spot));
+    EXPECT_EQ(stock.Crystals().size(), 3u) << "none made";
+    for (Tidewren::CrystalView* crystal : launched) {
+        EXPECT_EQ(crystal->Object().Parent(), &farm);
+        EXPECT_TRUE(crystal->Object().IsActiveInHierarchy());
+        EXPECT_EQ(crystal->Object().LocalPosition(), templateStart);
+        EXPECT_FALSE(crystal->IsCollectable());
+    }
+    Loop.Advance(0.3);
+    EXPECT_FALSE(launched[0]->IsCollectable()) << "not while it jumps";
+    Loop.Advance(0.3);
+    for (Tidewren::CrystalView* crystal : launched) {
+        ASSERT_TRUE(crystal->IsCollectable());
+        EXPECT_NEAR(crystal->Object().Position().x, spot.x, 1e-4f);
+        EXPECT_NEAR(crystal->Object().Position().z, spot.z, 1e-4f);
+        Player->OnPickableResourceTrigger().Invoke(crystal);
+    }
+    EXPECT_EQ(Crystals(), 4);
+    EXPECT_EQ(LightPulses(), 4);
+    next.Dispose();
+    stock.Clear();
+    EXPECT_TRUE(stock.Crystals().empty());
+}

@@ -52,6 +52,7 @@ protected:
             .PlayerData = &Content.PlayerData,
             .Content = &Content,
             .GameSaveData = nullptr,
+            .Pools = nullptr,
             .Services = &Services});
         auto start = Player->InitializeAsync();
         for (int frame = 0; frame < 30 && !start.IsDone(); ++frame) Loop.RunFrames(1);

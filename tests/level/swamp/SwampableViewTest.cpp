@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/SceneObject.h"
 #include "level/swamp/SwampFixture.h"
@@ -95,7 +100,8 @@ TEST_F(SwampableViewTest, ASwampedTargetIsPassedByUntilItRespawnsAndIsSwampableA
 // A respawn of 0.5 s is shorter than the burst of six pieces (1.3 s): each
 // burst still gives exactly its own five blocks and one cow, the stale
 // completion never marks a fresh heap swamped, and the burst compositions
-// do not pile up under the heap.
+// do not pile up under the heap: those put away wait there, inactive, for
+// the next spawns.
 TEST_F(SwampableViewTest, ARespawnDuringTheBurstNeitherDuplicatesTheAnimalNorStopsTheHeap) {
     Content.Heaps.HeapCompositionPrefab.Path = "test/five.json";
     ServeComposition("test/five.json", 5);
@@ -119,7 +125,62 @@ TEST_F(SwampableViewTest, ARespawnDuringTheBurstNeitherDuplicatesTheAnimalNorSto
     EXPECT_TRUE(heap.CanBeSwamped());
     EXPECT_EQ(heap.View()->CompositionsInFlight(), 0u);
     EXPECT_LE(mostChildren, 2u + 3u) << "the heap's own two parts and at most three compositions";
-    EXPECT_EQ(heap.View()->Object().ChildCount(), 2u + 1u) << "only the standing composition is left";
+    std::size_t shown = 0;
+    for (std::size_t i = 2; i < heap.View()->Object().ChildCount(); ++i) {
+        shown += heap.View()->Object().Child(i).IsActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1u) << "only the standing composition is shown";
+}
+
+// A heap that grows again shows the composition its burst put away, as it
+// was made: every block and the cow where they first stood, active, bouncing
+// in from nothing to their size, with nothing of the last burst left on it;
+// it bursts again with the same blocks and the same cow, at the same times.
+TEST_F(SwampableViewTest, AHeapGrownAgainShowsItsCompositionAsMadeAndBurstsTheSame) {
+    Content.Heaps.HeapCompositionPrefab.Path = "test/two.json";
+    ServeComposition("test/two.json", 2);
+    auto& heap = MakeHeap({.InstanceID = 1, .RespawnTime = 3.0f, .AnimalType = ResourceType::Cow});
+    struct Pose {
+        glm::vec3 Position;
+        glm::vec3 Scale;
+        glm::quat Rotation;
+    };
+    Engine::SceneObject* first = heap.View()->ItemsComposition();
+    ASSERT_NE(first, nullptr);
+    Loop.Advance(1.0);
+    std::vector<Pose> made;
+    for (std::size_t i = 0; i < first->ChildCount(); ++i) {
+        const Engine::SceneObject& piece = first->Child(i);
+        made.push_back({piece.Position(), piece.LocalScale(), piece.Rotation()});
+    }
+    ASSERT_EQ(made.size(), 3u) << "two blocks and the cow";
+    const std::size_t children = heap.View()->Object().ChildCount();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Received.clear();
+        const double burst = SwampUntilBurst(heap);
+        Loop.Advance(1.5);
+        ExpectCredits(burst, {{ResourceType::Block, 0.2}, {ResourceType::Block, 0.3}, {ResourceType::Cow, 1.0}});
+        ASSERT_EQ(heap.View()->ItemsComposition(), nullptr);
+        EXPECT_FALSE(first->IsActiveSelf()) << "put away";
+        Loop.Advance(3.0 - (Loop.Time().TimeSeconds() - burst) + OneFrame);
+        ASSERT_EQ(heap.View()->ItemsComposition(), first) << "the same composition, grown again";
+        EXPECT_EQ(heap.View()->Object().ChildCount(), children) << "none made";
+        EXPECT_TRUE(first->IsActiveInHierarchy());
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_LT(first->Child(i).LocalScale().x, made[i].Scale.x) << "block " << i << " bounces in";
+        }
+        Loop.Advance(1.0);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            const Engine::SceneObject& piece = first->Child(i);
+            EXPECT_TRUE(piece.IsActiveSelf());
+            EXPECT_NEAR(glm::distance(piece.Position(), made[i].Position), 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::distance(piece.LocalScale(), made[i].Scale), 0.0f, 1e-4f);
+            EXPECT_NEAR(std::abs(glm::dot(piece.Rotation(), made[i].Rotation)), 1.0f, 1e-4f);
+        }
+    }
 }
 
 TEST_F(SwampableViewTest, AHeapWhoseAnimalModelIsMissingStillGivesBlocksAsBlocks) {
