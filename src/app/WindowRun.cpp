@@ -37,7 +37,11 @@ public:
         const Tidewren::LevelEntity* level = game != nullptr && game->IsBuilt() ? game->CurrentLevel() : nullptr;
         if (level != _level || level == nullptr || !level->IsBuilt()) _framesDrawn = 0;
         _level = level;
-        if (level == nullptr || !level->IsBuilt() || _framesDrawn++ <= MaxUnfinishedFrames) return false;
+        if (level == nullptr || !level->IsBuilt()) return false;
+        if (_framesDrawn <= MaxUnfinishedFrames) {
+            ++_framesDrawn;
+            return false;
+        }
         return !loop.IsPaused();
     }
 

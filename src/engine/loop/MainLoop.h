@@ -15,7 +15,8 @@ namespace Engine {
 //   2. fixed steps from the accumulator (physics, then fixed-step sources);
 //   3. every-frame sources;
 //   4. due timers, then posted continuations (draining what they post, within
-//      LoopSettings::MaxContinuationsPerFrame);
+//      LoopSettings::MaxContinuationsPerFrame); headless, the loop first waits
+//      there for the worker (FrameHooks::WaitForBackgroundWork), a window never;
 //   5. tweens;
 //   6. end-of-frame sources, then objects handed over for deletion;
 //   7. render (headless: only when a frame asks for it).

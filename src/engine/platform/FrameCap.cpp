@@ -11,8 +11,7 @@ constexpr int UnknownRefreshRate = 60;
 }  // namespace
 
 FrameCap::FrameCap(Settings settings)
-    : _settings(settings),
-      _period(settings.MaxFps > 0 ? TicksPerSecond / settings.MaxFps : 0),
+    : _period(settings.MaxFps > 0 ? TicksPerSecond / settings.MaxFps : 0),
       _refreshPeriod(TicksPerSecond / (settings.RefreshRate > 0 ? settings.RefreshRate : UnknownRefreshRate)),
       _capping(!settings.SwapWaitsForDisplay) {
     if (settings.MaxFps <= 0) throw std::invalid_argument("a frame cap needs a positive frame rate");

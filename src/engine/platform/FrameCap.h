@@ -41,7 +41,6 @@ public:
 private:
     bool SwapIsFasterThanTheDisplay() const;
 
-    Settings _settings;
     Ticks _period;
     Ticks _refreshPeriod;
     bool _capping;
