@@ -131,13 +131,14 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
         options.Seconds ? std::optional(Engine::SecondsToTicks(*options.Seconds)) : std::nullopt;
     PlayWatch play;
     std::optional<Engine::Ticks> previousStart;
+    Engine::Ticks previousBusy = 0;
     bool previousInPlay = false;
     while (!loop.HasQuit() && !stopRequested() && !(autoplayer && autoplayer->HasFailed()) &&
            !(end && loop.Time().Time >= *end)) {
         const Engine::Ticks now = sinceStart();
         if (previousStart) {
             meter.Add(now, now - *previousStart);
-            report.AddFrame(now - *previousStart, previousInPlay);
+            report.AddFrame(now - *previousStart, previousBusy, previousInPlay);
         }
         previousStart = now;
         loop.RunFrame(now);
@@ -149,7 +150,9 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
             continue;
         }
         const bool wasCapping = cap.IsCapping();
-        const Engine::Ticks next = cap.NextFrameStart(sinceStart());
+        const Engine::Ticks done = sinceStart();
+        previousBusy = done - now;
+        const Engine::Ticks next = cap.NextFrameStart(done);
         if (cap.IsCapping() && !wasCapping) {
             log.Info("frames " + PacingName(*window, cap) + ": the swap does not wait for the display");
         }

@@ -17,29 +17,34 @@ double Rounded(double milliseconds) { return std::round(milliseconds * 100.0) / 
 
 }  // namespace
 
-void WindowRunReport::AddFrame(Engine::Ticks took, bool inPlay) {
+void WindowRunReport::AddFrame(Engine::Ticks took, Engine::Ticks busy, bool inPlay) {
     if (!inPlay) {
         ++_framesOutOfPlay;
         return;
     }
-    ++_timedFrames;
+    _periods.Add(took);
+    _busy.Add(busy);
+}
+
+void WindowRunReport::Histogram::Add(Engine::Ticks took) {
+    ++_count;
     _worst = std::max(_worst, took);
     const auto bin = static_cast<std::size_t>(std::max<Engine::Ticks>(took, 0) / BinTicks);
     if (bin < BinCount) ++_bins[bin];
 }
 
-double WindowRunReport::WorstFrameMs() const { return Milliseconds(_worst); }
+double WindowRunReport::Histogram::WorstMs() const { return Milliseconds(_worst); }
 
-double WindowRunReport::P99FrameMs() const {
-    if (_timedFrames == 0) return 0.0;
+double WindowRunReport::Histogram::P99Ms() const {
+    if (_count == 0) return 0.0;
     // The frames that 99% means, rounded up: of 100 frames the 99 shortest.
-    const auto wanted = (_timedFrames * 99 + 99) / 100;
+    const auto wanted = (_count * 99 + 99) / 100;
     std::int64_t within = 0;
     for (std::size_t bin = 0; bin < BinCount; ++bin) {
         within += _bins[bin];
         if (within >= wanted) return Milliseconds(static_cast<Engine::Ticks>(bin + 1) * BinTicks);
     }
-    return WorstFrameMs();
+    return WorstMs();
 }
 
 bool WindowRunReport::MemorySampleDue(Engine::Ticks now) const {
@@ -80,10 +85,12 @@ nlohmann::ordered_json WindowRunReport::Json(const Engine::FrameProgress& gpu, i
     json["maxFramesInFlight"] = gpu.MaxInFlight;
     json["swapInterval"] = swapInterval;
     json["capFps"] = capFps;
-    json["framesTimed"] = _timedFrames;
+    json["framesTimed"] = _periods.Count();
     json["framesOutOfPlay"] = _framesOutOfPlay;
     json["worstFrameMs"] = Rounded(WorstFrameMs());
     json["p99FrameMs"] = Rounded(P99FrameMs());
+    json["worstBusyMs"] = Rounded(WorstBusyMs());
+    json["p99BusyMs"] = Rounded(P99BusyMs());
     json["rssStartMB"] = Megabytes(start);
     json["rssMiddleMB"] = Megabytes(middle);
     json["rssEndMB"] = Megabytes(end);

@@ -12,25 +12,31 @@ constexpr std::uint64_t MB = 1024 * 1024;
 TEST(WindowRunReportTest, WorstAndPercentileAreOfTheFramesInPlay) {
     WindowRunReport report;
     EXPECT_EQ(report.P99FrameMs(), 0.0);
-    report.AddFrame(900 * Ms, false);  // a level being built
-    for (int i = 0; i < 197; ++i) report.AddFrame(16'700'000, true);
-    report.AddFrame(31 * Ms, true);
-    report.AddFrame(45 * Ms, true);
-    report.AddFrame(700 * Ms, true);  // longer than the bins reach
+    report.AddFrame(900 * Ms, 900 * Ms, false);  // a level being built
+    for (int i = 0; i < 197; ++i) report.AddFrame(16'700'000, 4 * Ms, true);
+    report.AddFrame(31 * Ms, 6 * Ms, true);
+    report.AddFrame(45 * Ms, 9 * Ms, true);
+    report.AddFrame(700 * Ms, 650 * Ms, true);  // longer than the bins reach
     EXPECT_DOUBLE_EQ(report.WorstFrameMs(), 700.0);
     // 200 frames in play: 99% is the 198 shortest, the last of them 31 ms.
     EXPECT_NEAR(report.P99FrameMs(), 31.1, 1e-9);
+    // The busy times are their own figures, not the periods': a capped frame
+    // that waited for its slot was busy for less than its period.
+    EXPECT_DOUBLE_EQ(report.WorstBusyMs(), 650.0);
+    EXPECT_NEAR(report.P99BusyMs(), 6.1, 1e-9);
 
     const auto json = report.Json(Engine::FrameProgress{}, 1, 60);
     EXPECT_EQ(json["framesTimed"], 200);
     EXPECT_EQ(json["framesOutOfPlay"], 1);
     EXPECT_EQ(json["worstFrameMs"], 700.0);
+    EXPECT_EQ(json["worstBusyMs"], 650.0);
+    EXPECT_EQ(json["p99BusyMs"], 6.1);
 }
 
 TEST(WindowRunReportTest, APercentileAmongTheLongestFramesIsTheWorst) {
     WindowRunReport report;
-    report.AddFrame(16 * Ms, true);
-    report.AddFrame(600 * Ms, true);
+    report.AddFrame(16 * Ms, 16 * Ms, true);
+    report.AddFrame(600 * Ms, 600 * Ms, true);
     EXPECT_DOUBLE_EQ(report.P99FrameMs(), 600.0) << "of 2 frames 99% is both";
 }
 
