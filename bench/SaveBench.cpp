@@ -42,6 +42,8 @@ struct Savers {
     }
 };
 
+// Collecting the record: the part of a save that is always the main
+// thread's, in a window too.
 void BM_SaveCollectOnTheMainThread(benchmark::State& state) {
     Savers savers;
     for (auto _ : state) {
@@ -52,16 +54,23 @@ void BM_SaveCollectOnTheMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCollectOnTheMainThread)->Unit(benchmark::kMicrosecond);
 
-// Serialising and the atomic write with its two fsyncs: the worker's job.
+// Serialising and the atomic write with its two fsyncs, as the save store
+// does it (text and temporary names kept from one write to the next): the
+// worker's job. A window's frames run on while it writes, so this is no
+// frame's cost there; a headless run waits for it at the end of the frame
+// that asked for the save, so that its frames repeat exactly, and that
+// frame's time includes it.
 void BM_SaveWriteWithFsync(benchmark::State& state) {
     Savers savers;
     auto record = std::make_shared<Tidewren::GameSaveData>();
     savers.Collect.Invoke(record);
     const auto folder = std::filesystem::temp_directory_path() / "heapfield-save-bench";
     std::filesystem::create_directories(folder);
+    Engine::AtomicFileWriter writer(folder / "GameSaveData.sv");
+    std::string text;
     for (auto _ : state) {
-        const std::string text = Tidewren::ToSaveJson(*record).dump() + "\n";
-        if (auto failure = Engine::WriteFileAtomically(folder / "GameSaveData.sv", text)) state.SkipWithError(failure->c_str());
+        Tidewren::WriteSaveText(*record, text);
+        if (auto failure = writer.Write(text)) state.SkipWithError(failure->c_str());
     }
     std::filesystem::remove_all(folder);
 }
