@@ -29,12 +29,27 @@ struct PieceBurstSettings {
     std::span<const Engine::Rgb> Colors;
 };
 
-// Throws `settings.Pieces` small cubes and discs up from `at` (in `parent`'s
-// space) all around, each on its own arc, fading as it lands. The pieces are
-// made for this burst and destroyed when it ends (or with `parent`); their
-// spread is a fixed pattern, so a burst draws nothing from the game's random
-// numbers and runs alike every time. Returns the burst's root object.
-Engine::ObjectHandle ThrowPieceBurst(Engine::SceneObject& parent, const glm::vec3& at,
-                                     const PieceBurstSettings& settings, Engine::TweenRunner& tweens);
+// `settings.Pieces` small cubes and discs at `at` (in `parent`'s space),
+// made once, where the burst will be thrown (when its owner is built), and
+// kept hidden; each Throw sends them up all around, each on its own arc,
+// fading as it lands, and hides them again when the burst ends, so a burst
+// in play makes no object. Their spread is a fixed pattern, so a burst draws
+// nothing from the game's random numbers and runs alike every time. The
+// pieces go with `parent`.
+class PieceBurst {
+public:
+    PieceBurst() = default;
+    PieceBurst(Engine::SceneObject& parent, const glm::vec3& at, const PieceBurstSettings& settings);
+
+    // Throws the pieces from the start, a burst still in the air too. Nothing
+    // once the parent is gone.
+    void Throw(Engine::TweenRunner& tweens);
+    // The hidden root of the pieces; empty once the parent is gone.
+    Engine::ObjectHandle Root() const { return _root; }
+
+private:
+    Engine::ObjectHandle _root;
+    PieceBurstSettings _settings;
+};
 
 }  // namespace Tidewren

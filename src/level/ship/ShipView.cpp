@@ -32,6 +32,7 @@ void ShipView::SetCtx(const Ctx& ctx) {
         _standing = view->LocalPosition();
         view->SetActive(false);
     }
+    _splash = PieceBurst(Object(), {0.0f, 0.2f, 0.0f}, Splash);
 }
 
 void ShipView::ActivateView() {
@@ -46,12 +47,9 @@ void ShipView::Rise() {
     tweens->LocalMove(*view, _standing, _settings.RiseSeconds)
         .SetDelay(_settings.RiseDelay)
         .SetEase(Engine::Ease::OutBack);
-    const Engine::ObjectHandle root = Object().Handle();
     tweens->Sequence()
         .AppendInterval(_settings.RiseDelay)
-        .AppendCallback([root, tweens] {
-            if (Engine::SceneObject* ship = root.Get()) ThrowPieceBurst(*ship, {0.0f, 0.2f, 0.0f}, Splash, *tweens);
-        })
+        .AppendCallback([this, tweens] { _splash.Throw(*tweens); })
         .LinkTo(Object());
 }
 

@@ -10,6 +10,7 @@
 #include "framework/EngineServices.h"
 #include "framework/IReadOnlyReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "level/effects/PieceBurst.h"
 
 namespace Tidewren {
 
@@ -57,6 +58,8 @@ private:
     Engine::ObjectHandle _view;
     // Where the template stands the visible ship, in the root's space.
     glm::vec3 _standing{0.0f};
+    // Made with the ship, so that its arrival makes no object.
+    PieceBurst _splash;
 };
 
 // Forwards trigger entries of the player to the ShipView above it.

@@ -21,6 +21,13 @@ constexpr std::array<Engine::Rgb, 6> ConfettiColors{{{255, 202, 40},
 void ZoneOpeningView::SetCtx(const Ctx& ctx) {
     _ctx = ctx;
     Object().TieToLifetime(_ctx.OnOpened->Subscribe([this] { PlayOpening(); }));
+    const PieceBurstSettings burst{.Pieces = 36,
+                                   .Height = 6.0f,
+                                   .Reach = 6.0f,
+                                   .Seconds = BurstSeconds,
+                                   .PieceSize = 0.42f,
+                                   .Colors = ConfettiColors};
+    _burst = PieceBurst(Object(), {0.0f, 0.3f, 0.0f}, burst);
 }
 
 void ZoneOpeningView::PlayOpening() {
@@ -35,13 +42,7 @@ void ZoneOpeningView::PlayOpening() {
         contents->SetLocalScale(flat);
         tweens->ScaleY(*contents, height, SpringSeconds).SetEase(Engine::Ease::OutBack);
     }
-    const PieceBurstSettings burst{.Pieces = 36,
-                                   .Height = 6.0f,
-                                   .Reach = 6.0f,
-                                   .Seconds = BurstSeconds,
-                                   .PieceSize = 0.42f,
-                                   .Colors = ConfettiColors};
-    ThrowPieceBurst(Object(), {0.0f, 0.3f, 0.0f}, burst, *tweens);
+    _burst.Throw(*tweens);
 }
 
 }  // namespace Tidewren

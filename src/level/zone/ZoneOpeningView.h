@@ -4,6 +4,7 @@
 #include "engine/scene/ObjectHandle.h"
 #include "framework/EngineServices.h"
 #include "framework/IReadOnlyReactiveEvent.h"
+#include "level/effects/PieceBurst.h"
 
 namespace Tidewren {
 
@@ -35,6 +36,8 @@ private:
     void PlayOpening();
 
     Ctx _ctx{};
+    // Made with the zone, so that its opening makes no object.
+    PieceBurst _burst;
 };
 
 }  // namespace Tidewren

@@ -135,7 +135,8 @@ TEST_F(ShipTest, TheShipRisesToItsPlaceAndItsTriggerNeverLeavesTheGround) {
         Loop.RunFrames(1);
         const glm::vec3 at = boarding->Position();
         strayed = std::max(strayed, glm::length(glm::vec2(at.x - ShipRecord.Position.x, at.z - ShipRecord.Position.z)));
-        splashed = splashed || World.LiveObjectCount() > live;
+        const Engine::SceneObject* splash = root.Find("PieceBurst");
+        splashed = splashed || (splash != nullptr && splash->IsActiveInHierarchy());
     }
     EXPECT_LT(strayed, 1e-4f) << "the trigger stayed on its spot";
     EXPECT_TRUE(splashed);
@@ -146,7 +147,8 @@ TEST_F(ShipTest, TheShipRisesToItsPlaceAndItsTriggerNeverLeavesTheGround) {
     EXPECT_EQ(rising->LocalPosition(), standing) << "a shown ship does not come again";
     EXPECT_EQ(Haptics.Count(Engine::HapticKind::Success), 1);
     Loop.Advance(2.0);
-    EXPECT_EQ(World.LiveObjectCount(), live) << "the splash is gone";
+    EXPECT_EQ(World.LiveObjectCount(), live) << "the splash made no object";
+    EXPECT_FALSE(root.Find("PieceBurst")->IsActiveInHierarchy()) << "and is over";
 }
 
 }  // namespace

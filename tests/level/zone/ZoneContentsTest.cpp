@@ -125,7 +125,10 @@ TEST_F(ZoneContentsTest, AZoneOpenedInPlaySpringsUpOnTheSpotAndEndsAtFullSize) {
     ASSERT_FALSE(zone.IsLocked());
     EXPECT_LT(contents.LocalScale().y, 0.5f) << "flat on the ground as it opens";
     EXPECT_EQ(glm::vec2(contents.LocalScale().x, contents.LocalScale().z), glm::vec2(ownScale.x, ownScale.z));
-    EXPECT_GT(World.LiveObjectCount(), live) << "the burst's pieces";
+    const Engine::SceneObject* burst = zone.View()->Object().Find("PieceBurst");
+    ASSERT_NE(burst, nullptr) << "made with the zone";
+    EXPECT_TRUE(burst->IsActiveInHierarchy()) << "the burst's pieces fly";
+    EXPECT_EQ(World.LiveObjectCount(), live) << "from the pieces made with the zone";
     bool overshot = false;
     float strayed = 0.0f;
     std::vector<GroundPose> stretched(objects.size());
@@ -159,7 +162,8 @@ TEST_F(ZoneContentsTest, AZoneOpenedInPlaySpringsUpOnTheSpotAndEndsAtFullSize) {
         EXPECT_EQ(objects[i]->LossyScale(), scales[i]) << objects[i]->Name() << " is left at another size";
     }
     EXPECT_GT(compared, objects.size() / 2) << "most of the contents keep their size of their own";
-    EXPECT_EQ(World.LiveObjectCount(), live) << "the burst is gone";
+    EXPECT_FALSE(burst->IsActiveInHierarchy()) << "the burst is over";
+    EXPECT_EQ(World.LiveObjectCount(), live);
 }
 
 TEST_F(ZoneContentsTest, AZoneOpenFromTheStartPlaysNoOpening) {
