@@ -82,7 +82,10 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     // In a window the test ads show on screen and wait for their close button.
     session.AdSdk().SetUiRoot(&session.Ui());
     Engine::MainLoop& loop = session.Loop();
-    auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
+    Engine::WindowSettings windowSettings;
+    windowSettings.Width = options.WindowWidth;
+    windowSettings.Height = options.WindowHeight;
+    auto window = Engine::Window::Create(windowSettings, log);
     Engine::Renderer renderer(*window, log);
     Engine::FrameCap cap(Engine::FrameCap::Settings{.MaxFps = options.MaxFps,
                                                     .SwapWaitsForDisplay = window->SwapInterval() != 0,
