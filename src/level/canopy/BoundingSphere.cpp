@@ -55,4 +55,13 @@ bool SegmentMeetsSphere(const glm::vec3& from, const glm::vec3& to, const Boundi
     return glm::dot(apart, apart) <= sphere.Radius * sphere.Radius;
 }
 
+bool SphereHidesPoint(const glm::vec3& eye, const glm::vec3& point, const BoundingSphere& sphere, float margin) {
+    const glm::vec3 along = point - eye;
+    if (glm::dot(sphere.Centre - point, along) > 0.0f) {
+        const glm::vec3 apart = sphere.Centre - point;
+        return glm::dot(apart, apart) <= sphere.Radius * sphere.Radius;
+    }
+    return SegmentMeetsSphere(eye, point, {.Centre = sphere.Centre, .Radius = sphere.Radius + margin});
+}
+
 }  // namespace Tidewren

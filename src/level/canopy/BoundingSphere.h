@@ -28,4 +28,12 @@ BoundingSphere Enclose(std::span<const BoundingSphere> spheres);
 // meet it.
 bool SegmentMeetsSphere(const glm::vec3& from, const glm::vec3& to, const BoundingSphere& sphere);
 
+// Whether the sphere stands in the way of seeing `point` from `eye`. Where
+// its middle is nearer the eye than the point is (measured along the line)
+// it must meet the line, widened by `margin` so that it also stands in the
+// way of what is around the point; where its middle lies beyond the point it
+// must hold the point itself, so that a crown just behind the player, which
+// the player stands in front of, is not in the way.
+bool SphereHidesPoint(const glm::vec3& eye, const glm::vec3& point, const BoundingSphere& sphere, float margin);
+
 }  // namespace Tidewren

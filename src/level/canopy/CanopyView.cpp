@@ -23,13 +23,9 @@ void CanopyView::Bind() {
 }
 
 bool CanopyView::Hides(const glm::vec3& eye, const glm::vec3& point, float margin) const {
-    const auto widened = [margin](BoundingSphere sphere) {
-        sphere.Radius += margin;
-        return sphere;
-    };
-    if (!SegmentMeetsSphere(eye, point, widened(_bounds))) return false;
+    if (!SegmentMeetsSphere(eye, point, {.Centre = _bounds.Centre, .Radius = _bounds.Radius + margin})) return false;
     for (const BoundingSphere& part : _parts) {
-        if (SegmentMeetsSphere(eye, point, widened(part))) return true;
+        if (SphereHidesPoint(eye, point, part, margin)) return true;
     }
     return false;
 }

@@ -25,8 +25,8 @@ public:
     bool IsBound() const { return _bound; }
     // In world space, as measured by Bind.
     const BoundingSphere& Bounds() const { return _bounds; }
-    // Whether the line from `eye` to `point` passes through one of the
-    // crown's meshes, each taken as its sphere widened by `margin` metres.
+    // Whether one of the crown's meshes, each taken as its sphere, stands in
+    // the way of seeing `point` from `eye` (SphereHidesPoint).
     bool Hides(const glm::vec3& eye, const glm::vec3& point, float margin) const;
 
     // 1 solid, less to see through; every mesh of the crown takes it.

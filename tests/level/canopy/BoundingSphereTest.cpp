@@ -77,4 +77,30 @@ TEST(BoundingSphereTest, TheEnclosingSphereHoldsEveryOne) {
     EXPECT_EQ(Tidewren::Enclose({}).Radius, 0.0f);
 }
 
+// Seen from above and behind, as the level's camera sees the player.
+TEST(BoundingSphereTest, ASphereHidesAPointWhenItStandsInFrontOfItOrHoldsIt) {
+    const glm::vec3 eye{0.0f, 10.0f, -10.0f};
+    const glm::vec3 point{0.0f, 1.0f, 0.0f};
+    const glm::vec3 beyond = glm::normalize(point - eye);  // past the point, away from the eye
+    const struct {
+        const char* What;
+        glm::vec3 Centre;
+        float Margin;
+        bool Hides;
+    } cases[] = {
+        {"halfway, on the line", {0.0f, 5.5f, -5.0f}, 0.0f, true},
+        {"halfway, beside the line by a little more than its radius", {1.1f, 5.5f, -5.0f}, 0.0f, false},
+        {"the same, with the margin reaching the line", {1.1f, 5.5f, -5.0f}, 0.2f, true},
+        {"just in front of the point, close enough to hold it", point - 0.5f * beyond, 0.0f, true},
+        {"just beyond the point, holding it", point + 0.5f * beyond, 0.0f, true},
+        {"just beyond the point, the margin reaching it", point + 1.1f * beyond, 0.2f, false},
+        {"far beyond the point", point + 5.0f * beyond, 0.2f, false},
+        {"behind the eye", eye - 3.0f * beyond, 0.2f, false},
+    };
+    for (const auto& c : cases) {
+        const BoundingSphere sphere{.Centre = c.Centre, .Radius = 1.0f};
+        EXPECT_EQ(Tidewren::SphereHidesPoint(eye, point, sphere, c.Margin), c.Hides) << c.What;
+    }
+}
+
 }  // namespace

@@ -84,6 +84,7 @@ TEST_F(CanopyFadePMTest, ACrownFadesOnlyWhileItStandsBetweenTheCameraAndThePlaye
         {"over the player's head", {0.2f, 0.0f, 0.3f}, true},
         {"in front but nearer the camera, below its line", {0.0f, 0.0f, -6.0f}, false},
         {"behind the player", {0.0f, 0.0f, 3.0f}, false},
+        {"just behind the player, who stands in front of its crown", {-0.8f, 0.0f, 0.8f}, false},
         {"beside the player", {3.0f, 0.0f, 0.0f}, false},
         {"beside and in front", {-3.0f, 0.0f, -1.6f}, false},
     };
