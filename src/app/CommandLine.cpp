@@ -84,7 +84,8 @@ std::optional<std::pair<int, int>> ReadWindowSize(const std::string& text) {
     const std::size_t cross = text.find('x');
     if (cross == std::string::npos) return std::nullopt;
     int sides[2] = {0, 0};
-    const std::string_view parts[2] = {std::string_view(text).substr(0, cross), std::string_view(text).substr(cross + 1)};
+    const std::string_view whole(text);
+    const std::string_view parts[2] = {whole.substr(0, cross), whole.substr(cross + 1)};
     for (int i = 0; i < 2; ++i) {
         const auto [end, error] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), sides[i]);
         if (parts[i].empty() || error != std::errc() || end != parts[i].data() + parts[i].size()) return std::nullopt;
@@ -186,7 +187,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (levelsOption->count() > 0) options.Levels = levels;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
-    if (windowSizeOption->count() > 0) std::tie(options.WindowWidth, options.WindowHeight) = *ReadWindowSize(windowSize);
+    if (windowSizeOption->count() > 0) {
+        std::tie(options.WindowWidth, options.WindowHeight) = *ReadWindowSize(windowSize);
+    }
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;
     if (recordOption->count() > 0) options.Record = record;
     if (replayOption->count() > 0) options.Replay = replay;

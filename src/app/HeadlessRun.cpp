@@ -95,7 +95,9 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         return stopRequested() || (autoplayer && autoplayer->HasFailed()) || enoughLevels;
     };
     std::unique_ptr<ScreenCapture> capture;
-    if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log, options.WindowWidth, options.WindowHeight);
+    if (options.Screenshot) {
+        capture = std::make_unique<ScreenCapture>(session, log, options.WindowWidth, options.WindowHeight);
+    }
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
 
     if (options.Seconds) {
