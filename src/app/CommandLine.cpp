@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -72,6 +75,33 @@ const CLI::Validator NotAFolder(
     },
     "FILE");
 
+// The sides a window may have, in window units.
+constexpr int SmallestWindowSide = 100;
+constexpr int LargestWindowSide = 4096;
+
+// "WxH" in whole window units, each side within the bounds above.
+std::optional<std::pair<int, int>> ReadWindowSize(const std::string& text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) return std::nullopt;
+    int sides[2] = {0, 0};
+    const std::string_view whole(text);
+    const std::string_view parts[2] = {whole.substr(0, cross), whole.substr(cross + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const auto [end, error] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), sides[i]);
+        if (parts[i].empty() || error != std::errc() || end != parts[i].data() + parts[i].size()) return std::nullopt;
+        if (sides[i] < SmallestWindowSide || sides[i] > LargestWindowSide) return std::nullopt;
+    }
+    return std::pair{sides[0], sides[1]};
+}
+
+const CLI::Validator WindowSize(
+    [](std::string& input) -> std::string {
+        if (ReadWindowSize(input)) return {};
+        return "expected WIDTHxHEIGHT, each from " + std::to_string(SmallestWindowSide) + " to " +
+               std::to_string(LargestWindowSide) + ", not " + input;
+    },
+    "WxH");
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -126,6 +156,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                              ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+    std::string windowSize;
+    auto* windowSizeOption =
+        app.add_option("--window-size", windowSize, "The window's size in window units, 540x960 unless given")
+            ->check(WindowSize);
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
     app.add_flag("--version", options.Version, "Print the version and exit");
     std::string checkContent;
@@ -153,6 +187,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (levelsOption->count() > 0) options.Levels = levels;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
+    if (windowSizeOption->count() > 0) {
+        std::tie(options.WindowWidth, options.WindowHeight) = *ReadWindowSize(windowSize);
+    }
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;
     if (recordOption->count() > 0) options.Record = record;
     if (replayOption->count() > 0) options.Replay = replay;

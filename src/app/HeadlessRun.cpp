@@ -78,11 +78,12 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     RecordAndReplay recordAndReplay(options, session);
     std::unique_ptr<Autoplayer> autoplayer;
     if (options.Autoplay) autoplayer = std::make_unique<Autoplayer>(session, log, options.AutoplayAds);
-    loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay, &autoplayer] {
+    const glm::vec2 screen(static_cast<float>(options.WindowWidth), static_cast<float>(options.WindowHeight));
+    loop.Hooks().PollInput = [&session, &script, &loop, &recordAndReplay, &autoplayer, screen] {
         session.Input().Clear();
         script.PushFrame(loop.Time().FrameCount, session.Input());
         recordAndReplay.BeforeUi(session.Input());
-        session.ProcessInput(glm::vec2(540.0f, 960.0f));
+        session.ProcessInput(screen);
         if (autoplayer) autoplayer->Steer();
         recordAndReplay.AfterUi();
     };
@@ -94,7 +95,9 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         return stopRequested() || (autoplayer && autoplayer->HasFailed()) || enoughLevels;
     };
     std::unique_ptr<ScreenCapture> capture;
-    if (options.Screenshot) capture = std::make_unique<ScreenCapture>(session, log);
+    if (options.Screenshot) {
+        capture = std::make_unique<ScreenCapture>(session, log, options.WindowWidth, options.WindowHeight);
+    }
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
 
     if (options.Seconds) {

@@ -18,6 +18,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> DataDir;
     std::filesystem::path ContentDir;
     std::optional<std::filesystem::path> Screenshot;
+    // The window's size in window units: a headless run lays its UI out and
+    // takes its screenshot at this size, a window opens at it.
+    int WindowWidth = 540;
+    int WindowHeight = 960;
     // Touches, clicks and keys fed to a headless run at given frames.
     std::optional<std::filesystem::path> InputScript;
     // Write the run's stick and clicks as timeline lines to this file.

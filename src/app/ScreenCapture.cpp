@@ -8,10 +8,13 @@
 
 namespace Heapfield {
 
-ScreenCapture::ScreenCapture(GameSession& session, Engine::ILog& log) : _session(session), _log(log) {
+ScreenCapture::ScreenCapture(GameSession& session, Engine::ILog& log, int width, int height)
+    : _session(session), _log(log) {
     // With no display the same renderer runs on SDL's offscreen driver.
     if (!HasDisplay(ProcessEnvironment())) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::WindowSettings settings;
+    settings.Width = width;
+    settings.Height = height;
     settings.Hidden = true;
     settings.VSync = false;
     _window = Engine::Window::Create(settings, log);

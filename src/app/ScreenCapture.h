@@ -18,7 +18,8 @@ class GameSession;
 // picture for Write.
 class ScreenCapture {
 public:
-    ScreenCapture(GameSession& session, Engine::ILog& log);
+    // Frames of `width` x `height` window units.
+    ScreenCapture(GameSession& session, Engine::ILog& log, int width, int height);
     ~ScreenCapture();
 
     void RenderNow();

@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "level/camera/CameraView.h"
+#include "level/canopy/CanopyView.h"
 #include "level/crystal/CrystalView.h"
 #include "level/environment/InteractivePlaneView.h"
 #include "level/farm/FarmView.h"
@@ -56,6 +57,7 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterHeapView(registry);
     Tidewren::RegisterPlantView(registry);
     Tidewren::RegisterGrassView(registry);
+    Tidewren::RegisterCanopyView(registry);
     Tidewren::RegisterRewardedItemView(registry);
     Tidewren::RegisterChestPopupView(registry);
     Tidewren::RegisterRewardedWorldSpacePopupView(registry);

@@ -56,9 +56,11 @@ std::string PacingName(const Engine::Window& window, const Engine::FrameCap& cap
 }
 
 // The F3 panel: the frame times, how many frames the GL has still to finish
-// and what paces the frames, then the draw counts.
-void DrawFramePanel(Engine::DrawList2D& overlay, const FrameMeter& meter, const Engine::FrameProgress& gpu,
-                    const std::string& pacing, const Engine::RenderStats& stats) {
+// and what paces the frames, then the draw counts. Laid out in canvas units
+// and drawn `scale` window units to one, as the HUD is, so that on any
+// window it stays under the HUD's table and as large beside it.
+void DrawFramePanel(Engine::DrawList2D& overlay, float scale, const FrameMeter& meter,
+                    const Engine::FrameProgress& gpu, const std::string& pacing, const Engine::RenderStats& stats) {
     const double average = meter.AverageMs();
     char line1[64], line2[96], line3[96], line4[96];
     std::snprintf(line1, sizeof line1, "%.2f ms   %.0f fps", average, average > 0 ? 1000.0 / average : 0.0);
@@ -67,13 +69,15 @@ void DrawFramePanel(Engine::DrawList2D& overlay, const FrameMeter& meter, const 
     std::snprintf(line3, sizeof line3, "%d frames in flight   %s", gpu.InFlight, pacing.c_str());
     std::snprintf(line4, sizeof line4, "%d objects   %d draws   %d triangles", stats.Objects, stats.DrawCalls,
                   stats.Triangles);
-    // Under the HUD's top row, which stays readable.
-    const float top = 160.0f;
-    overlay.Rect({10, top}, {350, top + 126}, {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f);
-    overlay.Text(line1, {22, top + 32}, 22.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    overlay.Text(line2, {22, top + 60}, 18.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    overlay.Text(line3, {22, top + 86}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
-    overlay.Text(line4, {22, top + 112}, 18.0f, {0.85f, 0.9f, 1.0f, 1.0f});
+    // The HUD's table (content/ui/hud.json) ends 222 canvas units down, under
+    // the level's name, the amounts and the foods' row.
+    const float top = 228.0f;
+    const auto at = [scale](float x, float y) { return glm::vec2(x, y) * scale; };
+    overlay.Rect(at(10, top), at(350, top + 126), {0.0f, 0.0f, 0.0f, 0.55f}, 12.0f * scale);
+    overlay.Text(line1, at(22, top + 32), 22.0f * scale, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line2, at(22, top + 60), 18.0f * scale, {1.0f, 1.0f, 1.0f, 1.0f});
+    overlay.Text(line3, at(22, top + 86), 18.0f * scale, {0.85f, 0.9f, 1.0f, 1.0f});
+    overlay.Text(line4, at(22, top + 112), 18.0f * scale, {0.85f, 0.9f, 1.0f, 1.0f});
 }
 
 }  // namespace
@@ -86,7 +90,10 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     // In a window the test ads show on screen and wait for their close button.
     session.AdSdk().SetUiRoot(&session.Ui());
     Engine::MainLoop& loop = session.Loop();
-    auto window = Engine::Window::Create(Engine::WindowSettings{}, log);
+    Engine::WindowSettings windowSettings;
+    windowSettings.Width = options.WindowWidth;
+    windowSettings.Height = options.WindowHeight;
+    auto window = Engine::Window::Create(windowSettings, log);
     Engine::Renderer renderer(*window, log);
     Engine::FrameCap cap(Engine::FrameCap::Settings{.MaxFps = options.MaxFps,
                                                     .SwapWaitsForDisplay = window->SwapInterval() != 0,
@@ -116,7 +123,10 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.Hooks().Render = [&] {
         overlay.Clear();
         session.Ui().Draw(overlay);
-        if (showStats) DrawFramePanel(overlay, meter, renderer.Progress(), PacingName(*window, cap), renderer.Stats());
+        if (showStats) {
+            DrawFramePanel(overlay, session.Ui().Scale(), meter, renderer.Progress(), PacingName(*window, cap),
+                           renderer.Stats());
+        }
         renderer.Render(session.World(), &overlay);
         if (options.Screenshot) lastFrame = renderer.ReadPixels();
         window->SwapBuffers();

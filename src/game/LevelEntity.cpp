@@ -3,6 +3,7 @@
 #include "analytics/LevelAnalyticsPM.h"
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
+#include "level/canopy/CanopyFadePM.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "ui/LoadingScreenEntity.h"
 
@@ -32,6 +33,7 @@ LevelEntity::LevelEntity(Ctx ctx)
       _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()) {
     CreateLevelPM();
     CreateAnalyticsPM();
+    CreateCanopyFadePM();
     RunAsync(BuildLevelAsync(), *_ctx.Services->Log);
 }
 
@@ -55,6 +57,12 @@ void LevelEntity::CreateAnalyticsPM() {
                                                            .LevelIndex = _ctx.LevelIndex,
                                                            .Content = _ctx.Content,
                                                            .Services = _ctx.Services});
+}
+
+// Binds the crowns of the trees once the level is built.
+void LevelEntity::CreateCanopyFadePM() {
+    _canopyFadePM = AddForDisposal<CanopyFadePM>(CanopyFadePM::Ctx{
+        .OnLevelLoaded = _onLevelLoaded, .PlayerTransform = _playerTransform, .Services = _ctx.Services});
 }
 
 // One part at a time, each awaited before the next: loading screen, camera,

@@ -47,6 +47,7 @@ class UiRoot;
 namespace Tidewren {
 
 struct ContentProvider;
+class CanopyFadePM;
 
 // One loaded level: its event bus, its presentation model, and the build of
 // its parts one after another (see BuildLevelAsync). Disposed, in the order
@@ -103,12 +104,14 @@ public:
     Tools::ReactiveTrigger& OnRewardedHidden() { return *_onRewardedHidden; }
     const std::vector<ZoneEntity*>& Zones() const { return _zones; }
     const CrystalSpawner* Crystals() const { return _crystals; }
+    const CanopyFadePM* CanopyFade() const { return _canopyFadePM; }
     bool IsBuilt() const { return _built; }
 
 private:
     Engine::Task<void> BuildLevelAsync();
     void CreateLevelPM();
     void CreateAnalyticsPM();
+    void CreateCanopyFadePM();
     CameraEntity* CreateCamera();
     LevelHudEntity* CreateLevelHud();
     InputReaderEntity* CreateInputReader();
@@ -145,6 +148,7 @@ private:
     Tools::ReactiveTrigger* _onHideChestPopup;
 
     LevelPM* _levelPM = nullptr;
+    CanopyFadePM* _canopyFadePM = nullptr;
     CameraEntity* _camera = nullptr;
     LevelHudEntity* _hud = nullptr;
     InputReaderEntity* _inputReader = nullptr;

@@ -147,6 +147,38 @@ TEST(CommandLineTest, TheAnalyticsReportTakesAFileOrFallsBackToTheDataFolders) {
     EXPECT_EQ(Parse({"--analytics-report", "--check-content"}).ExitCode, Heapfield::UsageExitCode);
 }
 
+TEST(CommandLineTest, TheWindowSizeIsWidthByHeightInBoundsAndPortraitUnlessGiven) {
+    const auto portrait = Parse({});
+    ASSERT_TRUE(portrait.Options);
+    EXPECT_EQ(portrait.Options->WindowWidth, 540);
+    EXPECT_EQ(portrait.Options->WindowHeight, 960);
+    const struct {
+        const char* Size;
+        int Width, Height;  // 0: refused
+    } cases[] = {
+        {"960x540", 960, 540},  {"100x4096", 100, 4096}, {"4096x100", 4096, 100},
+        {"99x540", 0, 0},       {"960x4097", 0, 0},      {"960", 0, 0},
+        {"960x", 0, 0},         {"x540", 0, 0},          {"960x540x2", 0, 0},
+        {"-960x540", 0, 0},     {"960X540", 0, 0},       {"960x 540", 0, 0},
+        {"960.5x540", 0, 0},    {"99999999999x540", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Size);
+        std::string errors;
+        const auto parsed = Parse({"--window-size", c.Size}, &errors);
+        if (c.Width == 0) {
+            EXPECT_FALSE(parsed.Options);
+            EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode);
+            EXPECT_NE(errors.find("--window-size: expected WIDTHxHEIGHT, each from 100 to 4096"), std::string::npos)
+                << errors;
+            continue;
+        }
+        ASSERT_TRUE(parsed.Options) << errors;
+        EXPECT_EQ(parsed.Options->WindowWidth, c.Width);
+        EXPECT_EQ(parsed.Options->WindowHeight, c.Height);
+    }
+}
+
 TEST(CommandLineTest, HelpExitsWithZero) {
     const auto parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.Options);

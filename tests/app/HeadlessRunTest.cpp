@@ -125,4 +125,20 @@ TEST(HeadlessRunTest, ExecutableHonoursItsCommandLine) {
     EXPECT_EQ(picture.Height, 960);
 }
 
+TEST(HeadlessRunTest, TheWindowSizeSetsThePictureOfBothRuns) {
+    const std::string dataDir = TempFolder("window-size").string();
+    for (const char* mode : {"--headless", "--window"}) {
+        SCOPED_TRACE(mode);
+        const fs::path shot = fs::path(dataDir) / "landscape.png";
+        fs::remove(shot);
+        const auto run = RunGame(std::string(mode) + " --seconds 0.5 --window-size 960x540 --screenshot " +
+                                 shot.string() + " --data-dir " + dataDir);
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        ASSERT_TRUE(fs::exists(shot));
+        const auto picture = Engine::ReadPng(shot);
+        EXPECT_EQ(picture.Width, 960);
+        EXPECT_EQ(picture.Height, 540);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/ui/UiButton.h"
 #include "game/LevelEntity.h"
 #include "level/LevelPartFixture.h"
+#include "level/canopy/CanopyFadePM.h"
+#include "level/canopy/CanopyView.h"
 #include "level/player/PlayerResourcesPM.h"
 #include "level/rewarded/ChestPopupView.h"
 #include "level/rewarded/RewardedWorldSpacePopupView.h"
@@ -253,6 +256,39 @@ TEST_F(LevelEntityTest, TheCameraShowsWhatOpensInPlayUntilTheLevelGoes) {
     Level->Dispose();
     Loop.RunFrames(3);
     EXPECT_EQ(Tweens.ActiveCount(), 0u) << "nothing of the visit runs on";
+}
+
+// The shipped level's trees, the scenery's and the zones' fruit trees alike,
+// fade while the player walks behind one, seen through the level's own
+// follow camera.
+TEST_F(LevelEntityTest, ATreeTheCameraSeesThePlayerThroughFadesUntilThePlayerWalksOn) {
+    Build();
+    std::vector<Tidewren::CanopyView*> crowns;
+    for (std::size_t i = 0; i < World.RootCount(); ++i) World.Root(i).GetComponentsInChildren(crowns, true);
+    std::size_t fruitTrees = 0;
+    for (const auto& zone : Content.LevelDataChain.front().zones) {
+        for (const auto& plant : zone.PlantsDatas) {
+            fruitTrees += plant.FoodType == ResourceType::Apple || plant.FoodType == ResourceType::Orange ? 1 : 0;
+        }
+    }
+    ASSERT_GT(fruitTrees, 0u);
+    EXPECT_GT(crowns.size(), fruitTrees) << "the scenery has trees of its own";
+    ASSERT_NE(Level->CanopyFade(), nullptr);
+    EXPECT_EQ(Level->CanopyFade()->CanopyCount(), crowns.size());
+
+    // The first zone's first tree, and the player just past it, seen from
+    // behind: the camera looks over the crown.
+    const glm::vec3 tree = Content.LevelDataChain.front().zones.front().PlantsDatas.front().LocalPosition;
+    const auto crown = std::find_if(crowns.begin(), crowns.end(), [&](const Tidewren::CanopyView* c) {
+        return glm::distance(glm::vec2(c->Bounds().Centre.x, c->Bounds().Centre.z), glm::vec2(tree.x, tree.z)) < 0.5f;
+    });
+    ASSERT_NE(crown, crowns.end());
+    PlacePlayer(tree + glm::vec3(0.0f, 0.0f, 1.8f));
+    Loop.Advance(1.5);
+    EXPECT_FLOAT_EQ((*crown)->Alpha(), Tidewren::CanopyFadePM::FadedAlpha);
+    PlacePlayer(tree + glm::vec3(0.0f, 0.0f, -3.0f));
+    Loop.Advance(1.5);
+    EXPECT_FLOAT_EQ((*crown)->Alpha(), 1.0f) << "in front of it now";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Window.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Opacity.h"
@@ -230,26 +232,17 @@ struct Renderer::Impl {
     }
 
     // A soft blob on the ground where the light would drop the object's
-    // shadow, fainter the higher the object floats; the shader fades the disc
-    // from its middle to its rim.
+    // shadow; the blob follows the object's footprint, so long walls cast
+    // long strips.
     void AddShadow(const SceneObject& object, const MeshDesc& desc, glm::vec3 scale, float alpha) {
-        const glm::vec3 centre = object.Position();
-        const glm::vec3 lossy = object.LossyScale();
         const glm::vec3 extent = desc.Shape == MeshShape::Capsule ? glm::vec3(2 * desc.Radius, desc.Height, 2 * desc.Radius) : scale;
-        const float bottom = centre.y - 0.5f * extent.y * std::abs(lossy.y);
-        const float height = std::max(bottom, 0.0f);
-        if (height >= Settings.ShadowFadeHeight || centre.y < 0.0f) return;
-        const float fade = 1.0f - height / Settings.ShadowFadeHeight;
-        // The blob follows the object's footprint: long walls cast long strips.
-        const glm::vec2 footprint{extent.x * std::abs(lossy.x), extent.z * std::abs(lossy.z)};
-        const glm::vec3 light = glm::normalize(Settings.LightDirection);
-        const float drop = light.y < -0.05f ? centre.y / -light.y : 0.0f;
-        const glm::vec3 spot{centre.x + light.x * drop, 0.02f, centre.z + light.z * drop};
-        const glm::vec3 forward = object.Forward();
-        const float yaw = std::atan2(forward.x, forward.z);
-        const glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), spot), yaw, {0.0f, 1.0f, 0.0f}),
-                                           {footprint.x * 1.25f + 0.3f, 1.0f, footprint.y * 1.25f + 0.3f});
-        Shadows.push_back({model, {0.0f, 0.0f, 0.0f, Settings.ShadowStrength * fade * alpha}});
+        const std::optional<BlobShadow> blob = CastBlobShadow(
+            ShadowCaster{.Centre = object.Position(),
+                         .Extent = extent * glm::abs(object.LossyScale()),
+                         .Forward = object.Forward(),
+                         .Alpha = alpha},
+            Settings);
+        if (blob) Shadows.push_back({BlobShadowModel(*blob), {0.0f, 0.0f, 0.0f, blob->Alpha}});
     }
 
     void Draw(Geometry& geometry, const Instance* instances, std::size_t count) {

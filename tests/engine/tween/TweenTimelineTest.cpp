@@ -259,7 +259,7 @@ TEST_F(TweenTimelineTest, ADeadObjectJoiningATweenAlreadySeenAliveEndsIt) {
         SCOPED_TRACE(c.How);
         Engine::SceneObject& piece = Make("Piece");
         Engine::SceneObject& doomed = Make("Doomed");
-        const Engine::ObjectHandle doomedHandle = doomed.Handle();  // freed at the end of its frame
+        const Engine::ObjectHandle doomedHandle = doomed.Handle();
         // In one update: the first tween ends and destroys `doomed`, the
         // waiting sequence is then seen alive, and the last tween ends and
         // brings the dead object into the sequence.
@@ -270,7 +270,7 @@ TEST_F(TweenTimelineTest, ADeadObjectJoiningATweenAlreadySeenAliveEndsIt) {
         sequence.OnComplete([&] { completed = true; });
         Tweens.LocalMove(piece, {2.0f, 0.0f, 0.0f}, 0.1).OnComplete([&] { c.Join(Tweens, sequence, doomed); });
         Loop.RunFrames(6);  // the frame both short tweens end in
-        ASSERT_FALSE(doomedHandle.IsAlive());
+        ASSERT_FALSE(doomedHandle.IsAlive()) << "destroyed, and freed at the end of that frame";
         EXPECT_TRUE(sequence.IsActive()) << "ended no earlier than the next update";
         Loop.RunFrames(1);
         EXPECT_FALSE(sequence.IsActive());

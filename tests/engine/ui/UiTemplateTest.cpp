@@ -120,6 +120,68 @@ TEST_F(UiTemplateTest, EveryScreenTemplateBuildsWithThePartsItsViewNeeds) {
     }
 }
 
+// The HUD on a portrait phone and on the same phone turned: the level's name
+// and the resource table keep their size and their distance from the top,
+// and stand in the middle of the wider screen as they do in portrait.
+TEST_F(UiTemplateTest, TheHudStandsInTheMiddleOfAPortraitAndALandscapeScreen) {
+    Engine::SceneObject& hud = Instantiate("ui/hud.json");
+    // The food panels show while the player holds food.
+    for (const char* food : {"Apples", "Oranges", "Berries", "Pumpkins"}) {
+        hud.Find(std::string("UI/Resources/") + food)->SetActive(true);
+    }
+    const struct {
+        const char* Path;
+        Engine::UiRect Portrait;   // on 540 x 960
+        Engine::UiRect Landscape;  // on 960 x 540
+    } cases[] = {
+        {"UI/LevelLabel", {{170, 18}, {370, 78}}, {{380, 18}, {580, 78}}},
+        {"UI/Resources", {{0, 92}, {540, 222}}, {{210, 92}, {750, 222}}},
+        {"UI/Resources/Blocks", {{20, 92}, {180, 150}}, {{230, 92}, {390, 150}}},
+        {"UI/Resources/Coins", {{190, 92}, {350, 150}}, {{400, 92}, {560, 150}}},
+        {"UI/Resources/Crystals", {{360, 92}, {520, 150}}, {{570, 92}, {730, 150}}},
+        {"UI/Resources/Apples", {{19, 162}, {137, 214}}, {{229, 162}, {347, 214}}},
+        {"UI/Resources/Pumpkins", {{403, 162}, {521, 214}}, {{613, 162}, {731, 214}}},
+        {"UI/Resources/Coins/Icon", {{198, 99}, {242, 143}}, {{408, 99}, {452, 143}}},
+    };
+    for (const bool landscape : {false, true}) {
+        Root.SetScreenSize(landscape ? glm::vec2(960, 540) : glm::vec2(540, 960));
+        Root.Layout();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Path) + (landscape ? " in landscape" : " in portrait"));
+            const Engine::UiRect expected = landscape ? c.Landscape : c.Portrait;
+            const Engine::UiRect on = ScreenOf(*hud.Find(c.Path));
+            EXPECT_NEAR(on.Min.x, expected.Min.x, 0.01f);
+            EXPECT_NEAR(on.Min.y, expected.Min.y, 0.01f);
+            EXPECT_NEAR(on.Max.x, expected.Max.x, 0.01f);
+            EXPECT_NEAR(on.Max.y, expected.Max.y, 0.01f);
+        }
+    }
+}
+
+// A phone turned to landscape gets a wider canvas (960 x 540 canvas units):
+// every screen keeps its parts in the middle, each part's centre moving right
+// by half the width gained, whatever stretches with the screen.
+TEST_F(UiTemplateTest, EveryScreenKeepsItsPartsInTheMiddleInLandscape) {
+    for (const char* reference : {"ui/hud.json", "ui/level_complete.json", "ui/loading_screen.json",
+                                  "ui/chest_popup.json", "ui/input_reader.json"}) {
+        Engine::SceneObject& built = Instantiate(reference);
+        std::vector<Engine::RectTransform*> rects;
+        built.GetComponentsInChildren(rects, true);
+        for (Engine::RectTransform* rect : rects) rect->Object().SetActive(true);
+        Root.SetScreenSize({540, 960});
+        Root.Layout();
+        std::vector<float> portrait;
+        for (const auto* rect : rects) portrait.push_back(rect->Placement().Screen.Center().x);
+        Root.SetScreenSize({960, 540});
+        Root.Layout();
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_NEAR(rects[i]->Placement().Screen.Center().x, portrait[i] + 210.0f, 0.01f)
+                << reference << ": " << rects[i]->Object().Name();
+        }
+        built.Destroy();
+    }
+}
+
 TEST_F(UiTemplateTest, TheChestPopupsButtonsClickAndItsBackgroundSwallowsTaps) {
     Engine::SceneObject& popup = Instantiate("ui/chest_popup.json");
     auto* showAd = popup.Find("Popup/Window/ShowAdButton")->GetComponent<Engine::UiButton>();
