@@ -78,9 +78,13 @@ void CrystalSpawner::ListCollectable(std::vector<glm::vec3>& out) const {
 // Kept in spawning order. An entity done for goes at the end of the frame,
 // after everything that might still hold it this frame.
 void CrystalSpawner::DisposeFinishedCrystals() {
+    KeepOnly([](CrystalEntity& crystal) { return crystal.View() != nullptr; });
+}
+
+void CrystalSpawner::KeepOnly(const std::function<bool(CrystalEntity&)>& keep) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _crystals.size(); ++i) {
-        if (_crystals[i]->View() != nullptr) {
+        if (keep(*_crystals[i])) {
             if (kept != i) _crystals[kept] = std::move(_crystals[i]);
             ++kept;
             continue;
@@ -99,17 +103,7 @@ void CrystalSpawner::OnDispose() {
         for (auto& crystal : _crystals) crystal->Dispose();
         return;
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < _crystals.size(); ++i) {
-        if (_crystals[i]->PutAway()) {
-            if (kept != i) _crystals[kept] = std::move(_crystals[i]);
-            ++kept;
-            continue;
-        }
-        _crystals[i]->Dispose();
-        _ctx.Services->Scheduler->DeleteAtEndOfFrame(std::move(_crystals[i]));
-    }
-    _crystals.resize(kept);
+    KeepOnly([](CrystalEntity& crystal) { return crystal.PutAway(); });
 }
 
 }  // namespace Tidewren

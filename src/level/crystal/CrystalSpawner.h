@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,9 @@ protected:
 private:
     void ReportNoTemplate(const char* why);
     void DisposeFinishedCrystals();
+    // Keeps, in order, the crystals `keep` answers true for; the others are
+    // disposed and freed at the end of the frame.
+    void KeepOnly(const std::function<bool(CrystalEntity&)>& keep);
 
     Ctx _ctx;
     std::shared_ptr<const Engine::ObjectTemplate> _crystalTemplate;
