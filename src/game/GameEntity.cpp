@@ -14,7 +14,9 @@ GameEntity::GameEntity(Ctx ctx)
       _resourcesAmount(AddForDisposal<Engine::ReactiveDictionary<ResourceType, std::int32_t>>()),
       _levelCount(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(0)),
       _saveGameTrigger(AddForDisposal<Tools::ReactiveTrigger>()),
-      _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
+      _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _settings(AddForDisposal<SettingsStore>(SettingsStore::Ctx{
+          .Worker = _ctx.Worker, .DataFolder = _ctx.DataFolder, .Services = _ctx.Services})) {
     AddForDisposal(_loadLevel->SubscribeWithSkip(
         [this](const LevelConfigData* const& level, const bool& initial) { LoadLevel(level, initial); }));
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);
@@ -72,6 +74,7 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .ResourcesAmount = _resourcesAmount,
                          .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
                          .LevelIndex = _levelIndex->Value(),
+                         .Settings = _settings,
                          .Services = _ctx.Services});
     // Saving opens on the first level that loads, whichever it is: a first
     // level whose build failed, left through the loading screen's way on,

@@ -66,8 +66,15 @@ private:
     std::optional<Goal> _goal;
 };
 
-Goal StandAt(GoalKind kind, std::uint64_t id, const glm::vec3& where, float reach = 0.4f, bool gathers = false) {
-    return Goal{.Kind = kind, .Id = id, .Where = where, .StandThere = true, .Reach = reach, .Gathers = gathers};
+Goal StandAt(GoalKind kind, std::uint64_t id, const glm::vec3& where, ResourceType bring, float reach = 0.4f,
+            bool gathers = false) {
+    return Goal{.Kind = kind,
+                .Id = id,
+                .Where = where,
+                .Bring = bring,
+                .StandThere = true,
+                .Reach = reach,
+                .Gathers = gathers};
 }
 
 }  // namespace
@@ -127,7 +134,8 @@ std::optional<Goal> GoalChoice::NearestTrader(const LevelEntity& level, const gl
         if (zone->IsLocked()) continue;
         for (const TraderEntity* trader : zone->Traders()) {
             if (trader->View() == nullptr) continue;
-            nearest.Offer(StandAt(GoalKind::Trader, zone->Config().InstanceID, TriggerMiddle(trader->View()->Object())));
+            nearest.Offer(StandAt(GoalKind::Trader, zone->Config().InstanceID, TriggerMiddle(trader->View()->Object()),
+                                  ResourceType::Crystal));
         }
     }
     return nearest.Found();
@@ -137,7 +145,8 @@ std::optional<Goal> GoalChoice::NearestPayableZone(const LevelEntity& level, con
     Nearest nearest(player, _last);
     for (const ZoneEntity* zone : level.Zones()) {
         if (!zone->IsPayable() || zone->View() == nullptr) continue;
-        nearest.Offer(StandAt(GoalKind::Zone, zone->Config().InstanceID, zone->View()->GetReceiverPosition()));
+        nearest.Offer(StandAt(GoalKind::Zone, zone->Config().InstanceID, zone->View()->GetReceiverPosition(),
+                              ResourceType::Coin));
     }
     return nearest.Found();
 }
@@ -155,8 +164,8 @@ std::optional<Goal> GoalChoice::FarmToSupply(const LevelEntity& level, const Amo
             const auto& config = farm->Config();
             if (!farm->IsBuilt()) {
                 if (Held(held, ResourceType::Block) > 0) {
-                    nearest.Offer(
-                        StandAt(GoalKind::FarmBlocks, config.InstanceID, view->GetReceiverPosition(), FarmStandReach));
+                    nearest.Offer(StandAt(GoalKind::FarmBlocks, config.InstanceID, view->GetReceiverPosition(),
+                                          ResourceType::Block, FarmStandReach));
                 }
                 continue;
             }
@@ -164,7 +173,8 @@ std::optional<Goal> GoalChoice::FarmToSupply(const LevelEntity& level, const Amo
             const bool food = farm->HasAnimals() && Held(held, config.FoodType) > 0;
             if (animals || food) {
                 nearest.Offer(StandAt(animals ? GoalKind::FarmAnimals : GoalKind::FarmFood, config.InstanceID,
-                                      view->GetResourceReceivingZoneCenterGlobalPosition(), FarmStandReach));
+                                      view->GetResourceReceivingZoneCenterGlobalPosition(),
+                                      animals ? config.AnimalType : config.FoodType, FarmStandReach));
             }
         }
     }
@@ -202,12 +212,12 @@ std::optional<Goal> GoalChoice::NearestSwampTarget(const LevelEntity& level, con
                 continue;
             }
             nearest.Offer(StandAt(GoalKind::Heap, heap->Config().InstanceID, heap->View()->Object().Position(),
-                                  SwampStandReach, true));
+                                  ResourceType::None, SwampStandReach, true));
         }
         for (const PlantEntity* plant : zone->Plants()) {
             if (!Stands(*plant) || !IsNeeded(needed, plant->Config().FoodType)) continue;
             nearest.Offer(StandAt(GoalKind::Plant, plant->Config().InstanceID, plant->View()->Object().Position(),
-                                  SwampStandReach, true));
+                                  ResourceType::None, SwampStandReach, true));
         }
     }
     return nearest.Found();

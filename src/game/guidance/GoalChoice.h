@@ -34,6 +34,9 @@ struct Goal {
     // for a trader; 0 for the ship and a crystal.
     std::uint64_t Id = 0;
     glm::vec3 Where{0.0f};
+    // What the player brings there: coins to a zone, crystals to a trader,
+    // blocks, animals or food to a farm; None elsewhere.
+    ResourceType Bring = ResourceType::None;
     // Stand once there (pay, hand over, swamp) rather than walk on into it.
     bool StandThere = false;
     // How near the end of the path counts as there, for a goal to stand at.
