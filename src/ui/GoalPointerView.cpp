@@ -92,12 +92,12 @@ PointerBounds GoalPointerView::Bounds(glm::vec2 canvas) const {
     const float hop = _settings.BounceHeight;
     const float margin = _settings.EdgeMargin;
     const float top = _settings.TopInset;
+    const float bottom = canvas.y - _settings.BottomInset;
     const float keep = _reach + hop;
-    return PointerBounds{
-        .Canvas = canvas,
-        .Marker = {.Min = {margin + _badgeRadius, top + _badgeRadius + hop},
-                   .Max = {canvas.x - margin - _badgeRadius, canvas.y - margin - _reach}},
-        .Arrow = {.Min = {margin + keep, top + keep}, .Max = canvas - glm::vec2(margin + keep)}};
+    return PointerBounds{.Canvas = canvas,
+                         .Marker = {.Min = {margin + _badgeRadius, top + _badgeRadius + hop},
+                                    .Max = {canvas.x - margin - _badgeRadius, bottom - _reach}},
+                         .Arrow = {.Min = {margin + keep, top + keep}, .Max = {canvas.x - margin - keep, bottom - keep}}};
 }
 
 void GoalPointerView::BeforeLayout() {
@@ -138,6 +138,7 @@ GoalPointerView::Settings ReadSettings(const nlohmann::ordered_json& parameters)
     reader.String("arrow", settings.Arrow);
     reader.String("icon", settings.Icon);
     reader.NonNegativeNumber("topInset", settings.TopInset);
+    reader.NonNegativeNumber("bottomInset", settings.BottomInset);
     reader.NonNegativeNumber("edgeMargin", settings.EdgeMargin);
     reader.NonNegativeNumber("arrowDistance", settings.ArrowDistance);
     reader.NonNegativeNumber("bounceHeight", settings.BounceHeight);

@@ -26,7 +26,8 @@ struct ContentProvider;
 // bring there, with an arrowhead. While the goal is in view it floats over
 // it, the arrowhead pointing down at it, and bounces; while it is out of
 // view it sits at the edge of the screen (clear of the HUD's rows at the
-// top), the arrowhead pointing towards it, and nudges that way.
+// top and of a banner at the bottom), the arrowhead pointing towards it,
+// and nudges that way.
 //
 // Placed in every layout, after the camera has followed the player (see
 // PlacePointer), so it keeps up with the camera in every frame drawn. It
@@ -39,10 +40,12 @@ public:
         std::string Pointer = "Pointer";
         std::string Arrow = "Pointer/Arrow";
         std::string Icon = "Pointer/Badge/Icon";
-        // Canvas units: the HUD's rows the pointer keeps below, the gap it
-        // keeps from the other edges, how far from the badge's centre the
+        // Canvas units: the HUD's top row the pointer keeps below, the
+        // strip along the bottom it keeps above (an ad banner's), the gap it
+        // keeps from the sides, how far from the badge's centre the
         // arrowhead's centre stands, and how high it bounces.
         float TopInset = 160.0f;
+        float BottomInset = 90.0f;
         float EdgeMargin = 8.0f;
         float ArrowDistance = 44.0f;
         float BounceHeight = 12.0f;
@@ -103,7 +106,7 @@ private:
 };
 
 // "GoalPointerView" with parameters pointer, arrow, icon (child paths),
-// topInset, edgeMargin, arrowDistance, bounceHeight, bounceSeconds,
+// topInset, bottomInset, edgeMargin, arrowDistance, bounceHeight, bounceSeconds,
 // markerLift, blockIcon, coinIcon, crystalIcon and shipIcon.
 void RegisterGoalPointerView(Engine::ComponentRegistry& registry);
 

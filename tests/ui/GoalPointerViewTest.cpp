@@ -72,7 +72,8 @@ TEST_F(GoalPointerViewTest, AGoalInViewGetsABouncingMarkerOverIt) {
 }
 
 // However far off and wherever the goal is, the whole pointer stays on the
-// canvas and below the HUD's top row, the arrowhead towards the goal.
+// canvas, below the HUD's top row and above a banner, the arrowhead towards
+// the goal.
 TEST_F(GoalPointerViewTest, AGoalOutOfViewGetsAnArrowOnTheEdgeOfTheScreen) {
     const glm::vec2 canvas = Ui.CanvasSize();
     for (int step = 0; step < 16; ++step) {
@@ -91,8 +92,8 @@ TEST_F(GoalPointerViewTest, AGoalOutOfViewGetsAnArrowOnTheEdgeOfTheScreen) {
                 const Engine::UiRect rect = Rect(part);
                 EXPECT_GE(rect.Min.x, 0.0f) << part;
                 EXPECT_LE(rect.Max.x, canvas.x) << part;
-                EXPECT_GE(rect.Min.y, Shipped.TopInset) << part;
-                EXPECT_LE(rect.Max.y, canvas.y) << part;
+                EXPECT_GE(rect.Min.y, Shipped.TopInset - 0.01f) << part;
+                EXPECT_LE(rect.Max.y, canvas.y - Shipped.BottomInset) << part;
             }
         }
     }

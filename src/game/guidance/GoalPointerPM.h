@@ -47,9 +47,8 @@ public:
     // How much of the pointer shows, 0 to 1.
     float Alpha() const { return _alpha; }
 
-    void Update();
-
 private:
+    void Update();
     bool InPlay() const;
 
     Ctx _ctx;
