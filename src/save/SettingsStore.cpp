@@ -40,7 +40,8 @@ void SettingsStore::KeepDamagedFile() {
     const KeptDamagedSave kept = KeepDamagedSave(File(), std::chrono::system_clock::now(), MaxKeptDamagedSaves, log);
     if (!kept.Failure.empty()) {
         _writable = false;
-        log.Error("the damaged settings file could not be kept (" + kept.Failure + "); no settings are written this run");
+        log.Error("the damaged settings file could not be kept (" + kept.Failure +
+                  "); no settings are written this run");
     } else {
         log.Warning("the damaged settings file is kept as " + kept.Kept.string() + "; the settings start afresh");
     }

@@ -24,7 +24,9 @@ void GoalPointerView::FindParts() {
     _icon = Object().FindHandle(_settings.Icon);
     float arrowSize = 0.0f;
     if (const Engine::SceneObject* arrow = _arrow.Get()) {
-        if (const auto* rect = arrow->GetComponent<Engine::RectTransform>()) arrowSize = std::max(rect->Size.x, rect->Size.y);
+        if (const auto* rect = arrow->GetComponent<Engine::RectTransform>()) {
+            arrowSize = std::max(rect->Size.x, rect->Size.y);
+        }
     }
     _reach = _settings.ArrowDistance + arrowSize * 0.5f;
     if (Engine::SceneObject* pointer = _pointer.Get()) {
@@ -97,7 +99,8 @@ PointerBounds GoalPointerView::Bounds(glm::vec2 canvas) const {
     return PointerBounds{.Canvas = canvas,
                          .Marker = {.Min = {margin + _badgeRadius, top + _badgeRadius + hop},
                                     .Max = {canvas.x - margin - _badgeRadius, bottom - _reach}},
-                         .Arrow = {.Min = {margin + keep, top + keep}, .Max = {canvas.x - margin - keep, bottom - keep}}};
+                         .Arrow = {.Min = {margin + keep, top + keep},
+                                   .Max = {canvas.x - margin - keep, bottom - keep}}};
 }
 
 void GoalPointerView::BeforeLayout() {

@@ -108,7 +108,8 @@ protected:
                 pointedBefore = false;
                 continue;
             }
-            const std::optional<Tidewren::Goal> goal = choice->Choose(*level, Game().ResourcesAmount(), player->Position());
+            const std::optional<Tidewren::Goal> goal =
+                choice->Choose(*level, Game().ResourcesAmount(), player->Position());
             const std::optional<GuidanceStep> step = goal ? Tidewren::PointedStep(goal->Kind) : std::nullopt;
             const bool learned = step && Tidewren::IsLearned(Game().InstallSettings().Current().Guidance, *step);
             if (step && !learned) {

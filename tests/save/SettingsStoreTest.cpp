@@ -70,13 +70,12 @@ TEST_F(SettingsStoreTest, NoFileGivesTheDefaultsAndWritesNothingUntilAChange) {
 
 TEST_F(SettingsStoreTest, AChangeIsWrittenOnTheWorkerAndReadAtTheNextStart) {
     SettingsStore& store = Start();
-    {
-        Testing::WorkerGate slowDisk(Work);
-        store.Change(WithZonesPaid(1));
-        EXPECT_EQ(store.Current(), WithZonesPaid(1)) << "the change holds at once";
-        EXPECT_FALSE(fs::exists(File())) << "the frame does not wait for the disk";
-        store.Change(WithZonesPaid(2));
-    }
+    Testing::WorkerGate slowDisk(Work);
+    store.Change(WithZonesPaid(1));
+    EXPECT_EQ(store.Current(), WithZonesPaid(1)) << "the change holds at once";
+    EXPECT_FALSE(fs::exists(File())) << "the frame does not wait for the disk";
+    store.Change(WithZonesPaid(2));
+    slowDisk.Release();
     Loop.RunFrames(1);
     EXPECT_EQ(Engine::ReadWholeFile(File()), Tidewren::SettingsText(WithZonesPaid(2))) << "the writes keep their order";
     EXPECT_EQ(Start().Current(), WithZonesPaid(2));
