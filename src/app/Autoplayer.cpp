@@ -107,14 +107,14 @@ void Autoplayer::Steer() {
         Watch("the level has no player");
         return;
     }
-    const std::optional<AutoplayGoal> goal = _goals.Choose(*level, game->ResourcesAmount(), player->Position());
+    const std::optional<Tidewren::Goal> goal = _goals.Choose(*level, game->ResourcesAmount(), player->Position());
     if (gathered && goal && goal->Gathers) MarkProgress();
     if (!goal) {
         Watch("nothing to do");
         return;
     }
     routes.SetStickOverride(Follow(*level, *goal, player->Position()));
-    Watch("on the way to " + goal->What);
+    Watch("on the way to " + Tidewren::DescribeGoal(*goal));
 }
 
 // Without ads it takes the base coins at once. With them it asks for the
@@ -132,7 +132,7 @@ void Autoplayer::AnswerChest(Engine::InputRoutes& routes, const Tidewren::ChestP
     routes.ClickButton(_session.Ui(), RefuseChestButton);
 }
 
-void Autoplayer::PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal) {
+void Autoplayer::PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const Tidewren::Goal& goal) {
     glm::vec2 min(std::min(player.x, goal.Where.x), std::min(player.z, goal.Where.z));
     glm::vec2 max(std::max(player.x, goal.Where.x), std::max(player.z, goal.Where.z));
     for (const Tidewren::ZoneEntity* zone : level.Zones()) {
@@ -147,7 +147,7 @@ void Autoplayer::PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& p
     _path = grid.FindPath(player, goal.Where);
     _waypoint = 0;
     _bestDistance = std::numeric_limits<float>::max();
-    if (_path.empty()) _log.Warning("autoplay: no way found to " + goal.What);
+    if (_path.empty()) _log.Warning("autoplay: no way found to " + Tidewren::DescribeGoal(goal));
 }
 
 float Autoplayer::FrameStep(const Tidewren::LevelEntity& level) const {
@@ -155,10 +155,10 @@ float Autoplayer::FrameStep(const Tidewren::LevelEntity& level) const {
 }
 
 // The stick's direction towards the next waypoint; zero once at the goal.
-glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player) {
+glm::vec2 Autoplayer::Follow(const Tidewren::LevelEntity& level, const Tidewren::Goal& goal, const glm::vec3& player) {
     // A goal of the same name may stand elsewhere (the next crystal).
-    const std::string key = goal.What + "@" + std::to_string(std::lround(goal.Where.x * 10.0f)) + "," +
-                            std::to_string(std::lround(goal.Where.z * 10.0f)) + "@" + std::to_string(_openZones);
+    const std::string key = Tidewren::DescribeGoal(goal) + "@" + std::to_string(std::lround(goal.Where.x * 10.0f)) +
+                            "," + std::to_string(std::lround(goal.Where.z * 10.0f)) + "@" + std::to_string(_openZones);
     if (key != _goalKey) {
         _goalKey = key;
         PlanPath(level, player, goal);

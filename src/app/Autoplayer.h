@@ -8,10 +8,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "app/AutoplayGoals.h"
 #include "app/WalkGridCache.h"
 #include "engine/core/ILog.h"
 #include "engine/time/Ticks.h"
+#include "game/guidance/GoalChoice.h"
 
 namespace Engine {
 class InputRoutes;
@@ -28,8 +28,8 @@ namespace Heapfield {
 class GameSession;
 
 // Plays the game by itself through the stick, as a thumb would (--autoplay):
-// the whole loop of each level, one goal at a time as AutoplayGoals chooses
-// them (swamp heaps and plants, build, stock and feed the farms, pick up the
+// the whole loop of each level, one goal at a time as the game's GoalChoice
+// chooses them (swamp heaps and plants, build, stock and feed the farms, pick up the
 // crystals, sell them, pay the zones, take the ship), then presses the
 // next-level button, level after level. It goes round solid colliders on a
 // coarse walk grid, planned anew whenever its goal or the open zones change
@@ -61,8 +61,8 @@ public:
     const std::optional<std::string>& Failure() const { return _failure; }
 
 private:
-    glm::vec2 Follow(const Tidewren::LevelEntity& level, const AutoplayGoal& goal, const glm::vec3& player);
-    void PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const AutoplayGoal& goal);
+    glm::vec2 Follow(const Tidewren::LevelEntity& level, const Tidewren::Goal& goal, const glm::vec3& player);
+    void PlanPath(const Tidewren::LevelEntity& level, const glm::vec3& player, const Tidewren::Goal& goal);
     // How far the player walks in this frame with the stick pushed.
     float FrameStep(const Tidewren::LevelEntity& level) const;
     // Compares the purse with the last frame's: whether it changed in a way
@@ -78,7 +78,7 @@ private:
     // When the chest popup on screen was first seen open; zero while none is.
     Engine::Ticks _chestOfferedAt = 0;
     Engine::ILog& _log;
-    AutoplayGoals _goals;
+    Tidewren::GoalChoice _goals;
     const Tidewren::LevelEntity* _level = nullptr;
     std::string _goalKey;
     std::size_t _openZones = 0;

@@ -25,6 +25,7 @@
 #include "level/trader/TraderView.h"
 #include "level/zone/ZoneView.h"
 #include "level/player/PlayerView.h"
+#include "ui/GoalPointerView.h"
 #include "ui/LevelCompleteScreenView.h"
 #include "ui/LevelHudView.h"
 #include "ui/LoadingScreenView.h"
@@ -42,6 +43,7 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterLoadingScreenView(registry);
     Tidewren::RegisterLevelHudView(registry);
     Tidewren::RegisterLevelCompleteScreenView(registry);
+    Tidewren::RegisterGoalPointerView(registry);
     Engine::RegisterRenderComponents(registry);
     Tidewren::RegisterCameraView(registry);
     Tidewren::RegisterInputReaderView(registry);

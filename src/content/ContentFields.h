@@ -312,6 +312,7 @@ void Visit(V& v, R& r) {
     v("LevelHudPrefabRef", r.LevelHudPrefabRef);
     v("LoadingScreenPrefabRef", r.LoadingScreenPrefabRef);
     v("LevelCompleteScreenPrefabRef", r.LevelCompleteScreenPrefabRef);
+    v("GoalPointerPrefabRef", r.GoalPointerPrefabRef);
     v("ShipPrefabRef", r.ShipPrefabRef);
     v("TraderPrefabRef", r.TraderPrefabRef);
     v("CrystalPrefab", r.CrystalPrefab);

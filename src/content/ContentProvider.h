@@ -33,6 +33,7 @@ struct ContentProvider {
     AssetRef LevelHudPrefabRef;
     AssetRef LoadingScreenPrefabRef;
     AssetRef LevelCompleteScreenPrefabRef;
+    AssetRef GoalPointerPrefabRef;
     AssetRef ShipPrefabRef;
     AssetRef TraderPrefabRef;
     // The crystal farms produce, kept for the whole run.

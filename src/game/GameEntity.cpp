@@ -15,6 +15,8 @@ GameEntity::GameEntity(Ctx ctx)
       _levelCount(AddForDisposal<Engine::ReactiveProperty<std::int32_t>>(0)),
       _saveGameTrigger(AddForDisposal<Tools::ReactiveTrigger>()),
       _anyLevelLoaded(AddForDisposal<Engine::ReactiveProperty<bool>>(false)),
+      _settings(AddForDisposal<SettingsStore>(SettingsStore::Ctx{
+          .Worker = _ctx.Worker, .DataFolder = _ctx.DataFolder, .Services = _ctx.Services})),
       _pools(_ctx.Services->Instantiator != nullptr
                  ? std::make_unique<Tools::ObjectPools>(*_ctx.Services->Instantiator, _ctx.Services->Tweens)
                  : nullptr) {
@@ -83,6 +85,7 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .LevelIndex = _levelIndex->Value(),
                          .Crystals = &_crystals,
                          .Pools = _pools.get(),
+                         .Settings = _settings,
                          .Services = _ctx.Services});
     // Saving opens on the first level that loads, whichever it is: a first
     // level whose build failed, left through the loading screen's way on,

@@ -18,6 +18,7 @@
 #include "level/crystal/CrystalStock.h"
 #include "framework/ObjectPools.h"
 #include "save/GameSavePM.h"
+#include "save/SettingsStore.h"
 
 namespace Tidewren {
 
@@ -25,7 +26,8 @@ struct ContentProvider;
 
 // The root of the running game: the state that outlives a level (resources,
 // level index and count, the loaded save record), the game-wide events, the
-// save, the progression, and the one level that exists at a time.
+// save, the install's settings (read as it is made), the progression, and
+// the one level that exists at a time.
 class GameEntity final : public Tools::BaseDisposable {
 public:
     struct Ctx {
@@ -46,6 +48,7 @@ public:
     bool IsBuilt() const { return _gamePM != nullptr; }
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
+    const SettingsStore& InstallSettings() const { return *_settings; }
 
 protected:
     void OnDispose() override;
@@ -68,6 +71,7 @@ private:
     // Open once a level has loaded since start, whichever it was; saves wait
     // for it.
     Engine::ReactiveProperty<bool>* _anyLevelLoaded;
+    SettingsStore* _settings;
     GameSavePM* _save = nullptr;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;

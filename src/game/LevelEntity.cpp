@@ -3,6 +3,7 @@
 #include "analytics/LevelAnalyticsPM.h"
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
+#include "game/guidance/GoalPointerEntity.h"
 #include "level/canopy/CanopyFadePM.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "ui/LoadingScreenEntity.h"
@@ -68,8 +69,8 @@ void LevelEntity::CreateCanopyFadePM() {
 // One part at a time, each awaited before the next: loading screen, camera,
 // environment, HUD, input reader, the crystals' template (farms spawn
 // crystals from the start), the zones in list order, player, ship,
-// level-complete screen, chest popup, ads; then the synchronous pass and the
-// level-loaded signal. Parts are added here as the game gains them; an error
+// level-complete screen, chest popup, ads, the goal pointer (its template
+// loads on the side); then the synchronous pass and the level-loaded signal. Parts are added here as the game gains them; an error
 // in a step ends the build there and is logged.
 Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // The build begins on the next frame, so that whoever created the level
@@ -109,6 +110,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         _chestPopup = CreateChestPopup();
         co_await _chestPopup->InitializeAsync();
         _ads = CreateAds();
+        _goalPointer = CreateGoalPointer();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -212,6 +214,18 @@ AdsEntity* LevelEntity::CreateAds() {
                                                     .GameSaveData = _ctx.GameSaveData,
                                                     .Content = _ctx.Content,
                                                     .Services = _ctx.Services});
+}
+
+GoalPointerEntity* LevelEntity::CreateGoalPointer() {
+    return AddForDisposal<GoalPointerEntity>(GoalPointerEntity::Ctx{.Level = this,
+                                                                    .ResourcesAmount = _ctx.ResourcesAmount,
+                                                                    .OnLevelLoaded = _onLevelLoaded,
+                                                                    .OnZoneUnlocked = _onZoneUnlocked,
+                                                                    .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                                                    .LevelState = _levelState,
+                                                                    .Settings = _ctx.Settings,
+                                                                    .Content = _ctx.Content,
+                                                                    .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

@@ -37,6 +37,7 @@
 #include "ads/AdsEntity.h"
 #include "level/rewarded/ChestPopupEntity.h"
 #include "level/zone/ZoneEntity.h"
+#include "save/SettingsStore.h"
 #include "ui/LevelCompleteScreenEntity.h"
 #include "ui/LevelHudEntity.h"
 
@@ -47,6 +48,7 @@ class UiRoot;
 namespace Tidewren {
 
 struct ContentProvider;
+class GoalPointerEntity;
 class CanopyFadePM;
 
 // One loaded level: its event bus, its presentation model, and the build of
@@ -70,6 +72,9 @@ public:
         CrystalStock* Crystals;
         // The game's pools of pop-ups and tokens; null: the level's own.
         Tools::ObjectPools* Pools;
+        // The install's settings, which the level's guidance reads and counts
+        // the player's steps into.
+        SettingsStore* Settings;
         const Tools::EngineServices* Services;
     };
 
@@ -95,6 +100,8 @@ public:
     LevelHudEntity* Hud() const { return _hud; }
     LevelCompleteScreenEntity* LevelCompleteScreen() const { return _levelCompleteScreen; }
     ChestPopupEntity* ChestPopup() const { return _chestPopup; }
+    // Made as the build ends.
+    const GoalPointerEntity* GoalPointer() const { return _goalPointer; }
     // Null without an ad SDK.
     const AdsEntity* Ads() const { return _ads; }
     // The level's rewarded-video bus, for the ads that come with it and for
@@ -121,6 +128,7 @@ private:
     LevelCompleteScreenEntity* CreateLevelCompleteScreen();
     ChestPopupEntity* CreateChestPopup();
     AdsEntity* CreateAds();
+    GoalPointerEntity* CreateGoalPointer();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -159,6 +167,7 @@ private:
     LevelCompleteScreenEntity* _levelCompleteScreen = nullptr;
     ChestPopupEntity* _chestPopup = nullptr;
     AdsEntity* _ads = nullptr;
+    GoalPointerEntity* _goalPointer = nullptr;
     bool _built = false;
 };
 

@@ -75,11 +75,15 @@ protected:
                                        .LevelIndex = 0,
                                        .Crystals = nullptr,
                                        .Pools = nullptr,
+                                       .Settings = &Settings,
                                        .Services = &Services});
         for (int frame = 0; frame < 120 && !Level->IsBuilt(); ++frame) Loop.RunFrames(1);
         ASSERT_TRUE(Level->IsBuilt());
     }
     int Amount(ResourceType type) const { return Amounts.Get(type).value_or(-1); }
+
+    // No data folder: the settings stay in memory.
+    Tidewren::SettingsStore Settings{{.Worker = nullptr, .DataFolder = {}, .Services = &Services}};
 
     std::unique_ptr<Engine::FileAssetLoader> Files;
     Engine::ReactiveDictionary<ResourceType, std::int32_t> Amounts;

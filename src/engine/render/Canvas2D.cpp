@@ -1,5 +1,7 @@
 #include "engine/render/internal/Canvas2D.h"
 
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/internal/CanvasShader.h"
@@ -36,11 +38,15 @@ Canvas2D::~Canvas2D() {
 }
 
 void Canvas2D::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float radius,
-                    float mode) {
+                    float mode, float rotation) {
     const glm::vec2 centre = (min + max) * 0.5f;
     const glm::vec2 half = (max - min) * 0.5f;
+    // With y down, a clockwise turn on screen is the usual rotation matrix.
+    const float cosine = std::cos(rotation), sine = std::sin(rotation);
     const auto vertex = [&](glm::vec2 p, glm::vec2 uv) {
-        return Vertex{p, uv, color, glm::vec4(p - centre, half), glm::vec2(radius, mode)};
+        const glm::vec2 local = p - centre;
+        const glm::vec2 turned = centre + glm::vec2(cosine * local.x - sine * local.y, sine * local.x + cosine * local.y);
+        return Vertex{turned, uv, color, glm::vec4(local, half), glm::vec2(radius, mode)};
     };
     const Vertex a = vertex(min, uvMin), b = vertex({max.x, min.y}, {uvMax.x, uvMin.y}), c = vertex(max, uvMax),
                  d = vertex({min.x, max.y}, {uvMin.x, uvMax.y});
@@ -103,7 +109,7 @@ int Canvas2D::Draw(const DrawList2D& list, glm::ivec2 framebuffer, float pixelSc
                     Flush(batchTexture, calls);
                     batchTexture = texture;
                 }
-                Quad(min, max, {0, 0}, {1, 1}, item.Color, 0.0f, 2.0f);
+                Quad(min, max, {0, 0}, {1, 1}, item.Color, 0.0f, 2.0f, item.Rotation);
                 break;
             }
         }

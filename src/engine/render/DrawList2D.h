@@ -33,25 +33,30 @@ public:
         // Image: a picture the renderer uploads itself (and keeps while the
         // picture lives) instead of a texture uploaded beforehand.
         std::shared_ptr<const Engine::Image> Picture;
+        // Image: radians clockwise on screen about the rectangle's centre.
+        float Rotation = 0.0f;
     };
 
     void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, float cornerRadius = 0.0f) {
-        _items.push_back({Item::Kind::Rect, min, max, color, cornerRadius, 0, TextAlign::Left, {}, 0, nullptr});
+        _items.push_back({Item::Kind::Rect, min, max, color, cornerRadius, 0, TextAlign::Left, {}, 0, nullptr, 0.0f});
     }
     void Text(std::string text, glm::vec2 baselineAnchor, float pixelHeight, glm::vec4 color,
               TextAlign align = TextAlign::Left) {
         _items.push_back({Item::Kind::Text, baselineAnchor, baselineAnchor, color, 0, pixelHeight, align,
-                          std::move(text), 0, nullptr});
+                          std::move(text), 0, nullptr, 0.0f});
     }
-    void Image(TextureId texture, glm::vec2 min, glm::vec2 max, glm::vec4 tint = glm::vec4(1.0f)) {
-        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, texture, nullptr});
+    // `rotation`: radians clockwise on screen about the rectangle's centre.
+    void Image(TextureId texture, glm::vec2 min, glm::vec2 max, glm::vec4 tint = glm::vec4(1.0f),
+               float rotation = 0.0f) {
+        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, texture, nullptr, rotation});
     }
     // A picture, alpha-blended and multiplied by `tint`; the renderer uploads
     // it the first time it is drawn. A null picture adds nothing.
     void Picture(std::shared_ptr<const Engine::Image> picture, glm::vec2 min, glm::vec2 max,
-                 glm::vec4 tint = glm::vec4(1.0f)) {
+                 glm::vec4 tint = glm::vec4(1.0f), float rotation = 0.0f) {
         if (!picture) return;
-        _items.push_back({Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, 0, std::move(picture)});
+        _items.push_back(
+            {Item::Kind::Image, min, max, tint, 0, 0, TextAlign::Left, {}, 0, std::move(picture), rotation});
     }
 
     const std::vector<Item>& Items() const { return _items; }

@@ -52,9 +52,9 @@ void UiImage::Draw(DrawList2D& out, const UiPlacement& placement) {
     }
     const Sprite sprite = CurrentSprite();
     if (sprite.Picture) {
-        out.Picture(sprite.Picture, placement.Screen.Min, placement.Screen.Max, color);
+        out.Picture(sprite.Picture, placement.Screen.Min, placement.Screen.Max, color, Rotation);
     } else if (sprite.Texture != 0) {
-        out.Image(sprite.Texture, placement.Screen.Min, placement.Screen.Max, color);
+        out.Image(sprite.Texture, placement.Screen.Min, placement.Screen.Max, color, Rotation);
     } else if (_library != nullptr) {
         _library->ReportMissing(_spriteName);
     }

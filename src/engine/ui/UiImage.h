@@ -14,6 +14,11 @@ namespace Engine {
 // that once), so a missing picture never shows as a box.
 class UiImage final : public UiGraphic {
 public:
+    // Radians clockwise on screen by which the sprite is turned about the
+    // rectangle's centre (a plain colour rectangle is never turned); the
+    // layout, and what takes pointers, keep the unturned rectangle.
+    float Rotation = 0.0f;
+
     // `library` resolves sprite names and loads them; it must outlive the image.
     explicit UiImage(SpriteLibrary* library = nullptr) : _library(library) {}
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <numbers>
 
 #include "engine/input/FloatingJoystick.h"
 #include "engine/platform/Window.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/PrimitiveMesh.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDemo.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiPanel.h"
 #include "engine/ui/UiFixture.h"
@@ -99,6 +102,34 @@ TEST_F(UiRenderTest, PanelWithALabelAndAButtonShowsOnTheScreen) {
         << "the button's face is drawn over the panel";
     Tap(buttonCentre);
     EXPECT_EQ(ok.ClickCount(), 1u) << "and it is where it is drawn";
+}
+
+// A picture red above and blue below, turned a quarter clockwise, shows red
+// on the right and blue on the left; the layout keeps its rectangle.
+TEST_F(UiRenderTest, ATurnedImageIsDrawnTurnedAboutItsCentre) {
+    auto picture = std::make_shared<Engine::Image>();
+    picture->Width = 8;
+    picture->Height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool top = y < 4;
+            picture->Pixels.insert(picture->Pixels.end(),
+                                   {std::uint8_t(top ? 255 : 0), 0, std::uint8_t(top ? 0 : 255), 255});
+        }
+    }
+    Engine::SceneObject& object = Place("Turned", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto& image = object.AddComponent<Engine::UiImage>();
+    image.SetSprite(Engine::Sprite{.Texture = 0, .Size = {8, 8}, .Picture = picture});
+    const glm::u8vec4 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+
+    const Engine::Image upright = Render();
+    EXPECT_LT(Distance(upright.At(135, 240 - 30), red), 12);
+    EXPECT_LT(Distance(upright.At(135, 240 + 30), blue), 12);
+    image.Rotation = std::numbers::pi_v<float> / 2.0f;
+    const Engine::Image turned = Render();
+    EXPECT_LT(Distance(turned.At(135 + 30, 240), red), 12);
+    EXPECT_LT(Distance(turned.At(135 - 30, 240), blue), 12);
+    EXPECT_EQ(ScreenOf(object).Center(), glm::vec2(135, 240));
 }
 
 TEST_F(UiRenderTest, DemoPictureShowsTheJoystickAndAPanelOverTheScene) {

@@ -90,6 +90,9 @@ TEST_F(UiTemplateTest, EveryScreenTemplateBuildsWithThePartsItsViewNeeds) {
         {"ui/offer_popup.json",
          {{"", Expected::Follow}, {"Body/Button", Expected::Button}, {"Body/Text", Expected::Label},
           {"Body/ResourceIcon", Expected::Image}, {"Body/LoadingIcon", Expected::Panel}}},
+        {"ui/goal_pointer.json",
+         {{"Pointer/Arrow", Expected::Image}, {"Pointer/Ring", Expected::Panel}, {"Pointer/Badge", Expected::Panel},
+          {"Pointer/Badge/Icon", Expected::Image}}},
     };
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(HEAPFIELD_SOURCE_DIR) / "content/ui")) {

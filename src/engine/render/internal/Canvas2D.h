@@ -33,8 +33,10 @@ private:
         glm::vec4 Shape;  // position from the rect's centre, half size
         glm::vec2 Params;  // corner radius, mode (0 rect, 1 text, 2 image)
     };
+    // `rotation` turns the corners about the centre, radians clockwise on
+    // screen; the shape keeps its own unturned frame.
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float radius,
-              float mode);
+              float mode, float rotation = 0.0f);
     void Flush(GLuint texture, int& calls);
 
     const Gl::Functions& _gl;
