@@ -72,7 +72,8 @@ Engine::Task<void> PlayerEntity::CreateViewAsync() {
 // at once, so that the first credit and hand-over show in the frame they come.
 Engine::Task<void> PlayerEntity::LoadPopupsAndTokensAsync() {
     if (_ctx.Services->Tweens == nullptr) co_return;
-    _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
+    _popups = std::make_unique<ReceivedAmountPopups>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens,
+                                                     *_ctx.Services->Scheduler, _ctx.Services->UiRoot);
     _flights = std::make_unique<ResourceFlights>(*_ctx.Services->Instantiator, *_ctx.Services->Tweens);
     struct TemplateLoad {
         ResourceType Type;

@@ -2,11 +2,22 @@
 
 #include <string>
 
+#include "engine/camera/SceneCamera.h"
 #include "engine/render/Opacity.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Tidewren {
+
+// Beside the player a pop-up may start as low as the player's feet.
+ReceivedAmountPopups::ReceivedAmountPopups(Engine::TemplateInstantiator& instantiator, Engine::TweenRunner& tweens,
+                                           const Engine::Scheduler& clock, const Engine::UiRoot* screen)
+    : _instantiator(instantiator),
+      _tweens(tweens),
+      _clock(clock),
+      _screen(screen),
+      _placer({.RiseSeconds = RiseSeconds, .Lifetime = Lifetime, .Rise = Rise, .Ease = Engine::DefaultEase},
+              StartHeight) {}
 
 void ReceivedAmountPopups::SetTemplate(ResourceType type, std::shared_ptr<const Engine::ObjectTemplate> popup) {
     if (!popup) return;
@@ -30,15 +41,20 @@ bool ReceivedAmountPopups::Show(const ReceivedResourcesInfo& received, const glm
     if (found == _pools.end()) return false;
     Tools::ObjectPool& pool = *found->second;
     Engine::SceneObject& popup = pool.Take();
-    const glm::vec3 start = playerPosition + glm::vec3(0.0f, StartHeight, 0.0f);
-    popup.SetPosition(start);
-    const glm::vec3 scale = popup.LocalScale();
-    popup.SetLocalScale(glm::vec3(0.0f));
     auto* text = popup.GetComponentInChildren<Engine::WorldLabel>(true);
     if (text != nullptr) {
         text->Text = "+";
         text->Text += std::to_string(received.Amount);
     }
+    const glm::vec3 base = playerPosition + glm::vec3(0.0f, StartHeight, 0.0f);
+    popup.SetPosition(base);
+    if (_screen != nullptr) {
+        const glm::vec2 screen = _screen->ScreenSize();
+        const Engine::CameraView view = Engine::SceneCameraView(popup.GetScene(), screen);
+        popup.SetPosition(_placer.Place(popup, text, base, view, screen, _clock.Time().TimeSeconds()));
+    }
+    const glm::vec3 scale = popup.LocalScale();
+    popup.SetLocalScale(glm::vec3(0.0f));
     auto* image = popup.GetComponentInChildren<Engine::Opacity>(true);
 
     auto sequence = _tweens.Sequence();
