@@ -147,7 +147,17 @@ protected:
         return "";
     }
 
-    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform, .Content = &Content, .Services = &Services}};
+    Tidewren::Tools::ReactiveTrigger OnLevelLoaded;
+    Tidewren::Tools::ReactiveEvent<const Tidewren::ZoneConfigData*> OnZoneUnlocked;
+    Tidewren::Tools::ReactiveTrigger OnShipShown;
+    Tidewren::ShipConfigData ShipRecord;
+    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform,
+                                   .OnLevelLoaded = &OnLevelLoaded,
+                                   .OnZoneUnlocked = &OnZoneUnlocked,
+                                   .OnShipShown = &OnShipShown,
+                                   .ShipConfigData = &ShipRecord,
+                                   .Content = &Content,
+                                   .Services = &Services}};
 
 private:
     // The unit shapes the renderer scales by each mesh.

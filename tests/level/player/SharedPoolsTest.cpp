@@ -91,7 +91,7 @@ TEST_F(SharedPoolsTest, FlightsThatGoGiveTheirTokensInTheAirBackAndTheNextFlyThe
 TEST_F(SharedPoolsTest, APopUpShowingWhenItsLevelGoesEndsAndIsShownByTheNext) {
     Tidewren::Tools::ObjectPool& pool = Pool("templates/coin_popup.json", kPopupTemplate);
     {
-        Tidewren::ReceivedAmountPopups level(Instantiator, Tweens);
+        Tidewren::ReceivedAmountPopups level(Instantiator, Tweens, Loop.GetScheduler(), nullptr);
         level.SetPool(ResourceType::Coin, pool);
         ASSERT_TRUE(level.Show({.ResourceType = ResourceType::Coin, .Amount = 2}, {0.0f, 0.0f, 0.0f}));
         Loop.Advance(0.3);
@@ -103,7 +103,7 @@ TEST_F(SharedPoolsTest, APopUpShowingWhenItsLevelGoesEndsAndIsShownByTheNext) {
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsActiveInHierarchy());
 
-    Tidewren::ReceivedAmountPopups next(Instantiator, Tweens);
+    Tidewren::ReceivedAmountPopups next(Instantiator, Tweens, Loop.GetScheduler(), nullptr);
     next.SetPool(ResourceType::Coin, pool);
     ASSERT_TRUE(next.Show({.ResourceType = ResourceType::Coin, .Amount = 3}, {2.0f, 0.0f, 0.0f}));
     EXPECT_EQ(pool.Made(), 1u) << "the same pop-up";
