@@ -8,13 +8,14 @@
 
 #include "engine/camera/FollowCameraRig.h"
 #include "level/camera/CameraEntity.h"
+#include "level/camera/CameraInputs.h"
 #include "level/player/PlayerFixture.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
 // The camera is made before the player, as the level builds them.
-class CameraTest : public Testing::PlayerFixture {
+class CameraTest : public Testing::PlayerFixture, public Testing::CameraInputs {
 protected:
     CameraTest() {
         Content.CameraPrefabRef.Path = "templates/camera_rig.json";
@@ -72,17 +73,7 @@ protected:
     static constexpr double Settle = 1.5;
 
     std::vector<std::unique_ptr<Tidewren::ZoneConfigData>> Zones;
-    Tidewren::Tools::ReactiveTrigger OnLevelLoaded;
-    Tidewren::Tools::ReactiveEvent<const Tidewren::ZoneConfigData*> OnZoneUnlocked;
-    Tidewren::Tools::ReactiveTrigger OnShipShown;
-    Tidewren::ShipConfigData ShipRecord;
-    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform,
-                                   .OnLevelLoaded = &OnLevelLoaded,
-                                   .OnZoneUnlocked = &OnZoneUnlocked,
-                                   .OnShipShown = &OnShipShown,
-                                   .ShipConfigData = &ShipRecord,
-                                   .Content = &Content,
-                                   .Services = &Services}};
+    Tidewren::CameraEntity Camera{For(&PlayerTransform, &Content, &Services)};
 };
 
 TEST_F(CameraTest, PicksUpThePlayerBuiltAfterIt) {

@@ -15,6 +15,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/PrimitiveMesh.h"
 #include "level/camera/CameraEntity.h"
+#include "level/camera/CameraInputs.h"
 #include "level/player/PlayerFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -53,7 +54,7 @@ struct Drawn {
 
 // The player of a level with its pop-ups for coins, blocks and crystals,
 // seen through the level's camera on a phone's portrait picture.
-class ReceivedAmountPopupsTest : public Testing::PlayerFixture {
+class ReceivedAmountPopupsTest : public Testing::PlayerFixture, public Testing::CameraInputs {
 protected:
     static constexpr glm::vec2 Screen{540.0f, 960.0f};
 
@@ -147,17 +148,7 @@ protected:
         return "";
     }
 
-    Tidewren::Tools::ReactiveTrigger OnLevelLoaded;
-    Tidewren::Tools::ReactiveEvent<const Tidewren::ZoneConfigData*> OnZoneUnlocked;
-    Tidewren::Tools::ReactiveTrigger OnShipShown;
-    Tidewren::ShipConfigData ShipRecord;
-    Tidewren::CameraEntity Camera{{.PlayerTransform = &PlayerTransform,
-                                   .OnLevelLoaded = &OnLevelLoaded,
-                                   .OnZoneUnlocked = &OnZoneUnlocked,
-                                   .OnShipShown = &OnShipShown,
-                                   .ShipConfigData = &ShipRecord,
-                                   .Content = &Content,
-                                   .Services = &Services}};
+    Tidewren::CameraEntity Camera{For(&PlayerTransform, &Content, &Services)};
 
 private:
     // The unit shapes the renderer scales by each mesh.
