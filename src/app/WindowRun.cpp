@@ -7,6 +7,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/FrameMeter.h"
+#include "app/PictureHold.h"
 #include "app/GameSession.h"
 #include "app/RecordAndReplay.h"
 #include "app/WindowRunReport.h"
@@ -120,7 +121,9 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     };
     std::optional<Engine::Image> lastFrame;
     Engine::DrawList2D overlay;
+    PictureHold hold;
     loop.Hooks().Render = [&] {
+        if (!hold.ShouldDraw(session.Game())) return;
         overlay.Clear();
         session.Ui().Draw(overlay);
         if (showStats) {

@@ -76,15 +76,14 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // The build begins on the next frame, so that whoever created the level
     // has subscribed to it before any part of it reports.
     co_await Engine::NextFrame(*_ctx.Services->Scheduler);
-    LoadingScreenEntity* loadingScreen = nullptr;
     try {
-        loadingScreen = AddForDisposal<LoadingScreenEntity>(
+        _loadingScreen = AddForDisposal<LoadingScreenEntity>(
             LoadingScreenEntity::Ctx{.OnNextLevelButtonClicked = _onNextLevelButtonClicked,
                                      .OnLevelLoaded = _onLevelLoaded,
                                      .GoOnWithNextLevel = _onNextLevelButtonClicked,
                                      .Content = _ctx.Content,
                                      .Services = _ctx.Services});
-        co_await loadingScreen->InitializeAsync();
+        co_await _loadingScreen->InitializeAsync();
         _camera = CreateCamera();
         co_await _camera->InitializeAsync();
         auto* environment = AddForDisposal<EnvironmentEntity>(
@@ -117,8 +116,12 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
     } catch (const std::exception& error) {
         _ctx.Services->Log->Error(std::string("the level could not be built: ") + error.what());
         // The way forward: the loading screen says so and offers the next level.
-        if (loadingScreen != nullptr && loadingScreen->View() != nullptr) loadingScreen->View()->ShowFailure();
+        if (_loadingScreen != nullptr && _loadingScreen->View() != nullptr) _loadingScreen->View()->ShowFailure();
     }
+}
+
+bool LevelEntity::ShowsLoadingScreen() const {
+    return _loadingScreen != nullptr && _loadingScreen->View() != nullptr && _loadingScreen->View()->IsShown();
 }
 
 CameraEntity* LevelEntity::CreateCamera() {

@@ -50,6 +50,7 @@ namespace Tidewren {
 struct ContentProvider;
 class GoalPointerEntity;
 class CanopyFadePM;
+class LoadingScreenEntity;
 
 // One loaded level: its event bus, its presentation model, and the build of
 // its parts one after another (see BuildLevelAsync). Disposed, in the order
@@ -113,6 +114,10 @@ public:
     const CrystalSpawner* Crystals() const { return _crystals; }
     const CanopyFadePM* CanopyFade() const { return _canopyFadePM; }
     bool IsBuilt() const { return _built; }
+    // Whether the level's loading screen is up: from the moment its template
+    // shows until the level is loaded, and again once "Next" is clicked or
+    // the build failed.
+    bool ShowsLoadingScreen() const;
 
 private:
     Engine::Task<void> BuildLevelAsync();
@@ -169,6 +174,7 @@ private:
     AdsEntity* _ads = nullptr;
     GoalPointerEntity* _goalPointer = nullptr;
     bool _built = false;
+    LoadingScreenEntity* _loadingScreen = nullptr;
 };
 
 }  // namespace Tidewren
