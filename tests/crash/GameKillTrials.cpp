@@ -1,7 +1,7 @@
 // Kills whole autoplay runs of the game at random moments and restarts the
 // game on the same data folder after each kill.
 //
-//   heapfield_kill_trials HEAPFIELD FOLDER TRIALS [SEED]
+//   heapfield_kill_trials HEAPFIELD FOLDER TRIALS [SEED [CONTROL]]
 //
 // A trial: the game plays itself headless at full speed (--autoplay, with a
 // --progress-file), and is killed with SIGKILL a random time after its first
@@ -21,6 +21,14 @@
 //
 // Which moment a kill lands at depends on the machine; what is checked holds
 // whatever the moment. Exit 0 when every trial passed, 1 at the first fault.
+//
+// A CONTROL spoils the folder after each kill as a faulty store would, and
+// the run must then find that fault (exit 0 when it does, 1 when not):
+//   torn      the save file is cut in half, as by a write in place
+//   stale     the file is put back to what the run started from, as if its
+//             renames were lost (only once the run has heard a save written)
+//   leftover  a temporary no restart may remove (this process's, which runs)
+//             is put beside the save before the restart
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -187,7 +195,8 @@ KillOutcome Outcome(const std::vector<std::uint64_t>& words, const std::optional
     const double killedAt = Seconds(words[Progress::FrameTicks]);
     if (begun - written >= Progress::RememberedSaves)
         throw Fault{std::to_string(begun - written) + " saves were being written at once"};
-    if (!bytes && written > 0) throw Fault{"the save file is gone"};
+    if (!bytes && written > 0)
+        throw Fault{"the save file is gone though save " + std::to_string(written) + " had reached the disk"};
     const std::uint64_t hash = bytes ? Progress::TextHash(*bytes) : 0;
     // The newest save the file may hold first; none older than the one heard written.
     for (std::uint64_t n = begun; n >= std::max<std::uint64_t>(written, 1); --n) {
@@ -205,7 +214,6 @@ KillOutcome Outcome(const std::vector<std::uint64_t>& words, const std::optional
             throw Fault{"the file holds save " + std::to_string(n) + " though save " + std::to_string(written) +
                         " had reached the disk"};
     }
-    if (!bytes) throw Fault{"the save file is gone"};
     throw Fault{"the file holds a record (" + Hex(hash) + ") that no save of the run wrote"};
 }
 
@@ -242,8 +250,12 @@ struct Totals {
 
 class Trials {
 public:
-    Trials(std::string game, fs::path folder, unsigned seed)
-        : _game(std::move(game)), _folder(std::move(folder)), _data(_folder / "data"), _random(seed) {}
+    Trials(std::string game, fs::path folder, unsigned seed, std::string control)
+        : _game(std::move(game)),
+          _folder(std::move(folder)),
+          _data(_folder / "data"),
+          _random(seed),
+          _control(std::move(control)) {}
 
     void Run(int trials) {
         fs::remove_all(_folder);
@@ -268,6 +280,7 @@ private:
     void RunOne() {
         const std::optional<std::string> start = Engine::ReadWholeFile(Save());
         const pid_t killed = Play();
+        Spoil(start);
 
         const std::optional<std::string> bytes = Engine::ReadWholeFile(Save());
         const std::optional<Tidewren::GameSaveData> record = ReadRecord(Save(), bytes);
@@ -283,8 +296,20 @@ private:
         _totals.SaveTemporariesAtKill += CheckKilledRunTemporaries(Save(), killed) ? 1 : 0;
         _totals.SettingsTemporariesAtKill += CheckKilledRunTemporaries(Settings(), killed) ? 1 : 0;
 
+        if (_control == "leftover") std::ofstream(Save().string() + ".tmp-" + std::to_string(::getpid()) + "-0");
         Restart(record);
         ++(record ? _totals.LoadedWhole : _totals.StartedFresh);
+    }
+
+    void Spoil(const std::optional<std::string>& start) {
+        if (_control == "torn" && fs::exists(Save())) fs::resize_file(Save(), fs::file_size(Save()) / 2);
+        if (_control == "stale" && ReadProgress(_folder / "progress")[Progress::SavesWritten] > 0) {
+            if (start) {
+                std::ofstream(Save(), std::ios::binary | std::ios::trunc) << *start;
+            } else {
+                fs::remove(Save());
+            }
+        }
     }
 
     // Plays until killed; answers the killed run's process id.
@@ -356,6 +381,7 @@ private:
     fs::path _folder;
     fs::path _data;
     std::mt19937 _random;
+    std::string _control;
     Totals _totals;
 };
 
@@ -367,18 +393,39 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+// The fault each control must be caught by.
+const char* ExpectedFault(const std::string& control) {
+    if (control == "torn") return "is damaged";
+    if (control == "stale") return "had reached the disk";
+    if (control == "leftover") return "temporaries are left after the restart";
+    return nullptr;
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s HEAPFIELD FOLDER TRIALS [SEED]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HEAPFIELD FOLDER TRIALS [SEED [torn|stale|leftover]]\n", argv[0]);
         return 2;
     }
     const int trials = std::atoi(argv[3]);
     const unsigned seed = argc > 4 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : 1u;
-    Trials run(fs::absolute(argv[1]).string(), fs::absolute(argv[2]), seed);
+    const std::string control = argc > 5 ? argv[5] : "";
+    const char* expected = ExpectedFault(control);
+    if (!control.empty() && expected == nullptr) {
+        std::fprintf(stderr, "no control named %s\n", control.c_str());
+        return 2;
+    }
+    Trials run(fs::absolute(argv[1]).string(), fs::absolute(argv[2]), seed, control);
     try {
         run.Run(trials);
     } catch (const Fault& fault) {
         std::fprintf(stderr, "%s\n", fault.What.c_str());
+        if (expected == nullptr) return 1;
+        const bool caught = fault.What.find(expected) != std::string::npos;
+        std::printf("control %s: %s\n", control.c_str(), caught ? "caught" : "caught as another fault");
+        return caught ? 0 : 1;
+    }
+    if (expected != nullptr) {
+        std::printf("control %s: not caught in %d trials\n", control.c_str(), trials);
         return 1;
     }
     const Totals& totals = run.Result();
