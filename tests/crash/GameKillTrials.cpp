@@ -17,7 +17,10 @@
 //     file is kept aside, no load error is logged, its summary shows the
 //     record's level, resources and level count (one more: it began the level
 //     again), and no temporary is left once it has quit.
-// The next trial plays on from the folder that restart left.
+// The next trial plays on from the folder that restart left, every other one
+// without its settings file, as a fresh install: the settings are written
+// only the first few times each guidance step is done, and so a run killed
+// while it writes them needs a fresh settings file now and then.
 //
 // Which moment a kill lands at depends on the machine; what is checked holds
 // whatever the moment. Exit 0 when every trial passed, 1 at the first fault.
@@ -175,12 +178,10 @@ std::vector<std::uint64_t> ReadProgress(const fs::path& file) {
 
 double Seconds(std::uint64_t ticks) { return Engine::TicksToSeconds(std::bit_cast<Engine::Ticks>(ticks)); }
 
-// The game time the kill cost: from the frame that collected the record the
-// file holds to the last frame the run finished. `start` is the text the
-// run started from (none: no file), which it holds at game time 0 until the
-// run's first save reaches the disk.
 // What a kill left.
 struct KillOutcome {
+    // The game time the kill cost: from the frame that collected the record
+    // the file holds to the last frame the run finished.
     double Loss = 0;
     // A save had been queued that the run had not heard the end of.
     bool WhileSaving = false;
@@ -188,6 +189,8 @@ struct KillOutcome {
     bool NewRecordKept = false;
 };
 
+// `start` is the text the run started from (none: no file), which the file
+// holds, as of game time 0, until the run's first save reaches the disk.
 KillOutcome Outcome(const std::vector<std::uint64_t>& words, const std::optional<std::string>& bytes,
                     const std::optional<std::string>& start) {
     const std::uint64_t begun = words[Progress::SavesBegun];
@@ -278,6 +281,7 @@ private:
     fs::path Settings() const { return _data / Tidewren::SettingsFileName; }
 
     void RunOne() {
+        if (_totals.Trials % 2 == 1) fs::remove(Settings());
         const std::optional<std::string> start = Engine::ReadWholeFile(Save());
         const pid_t killed = Play();
         Spoil(start);
