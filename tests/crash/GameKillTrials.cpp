@@ -211,6 +211,10 @@ KillOutcome Outcome(const std::vector<std::uint64_t>& words, const std::optional
         }
     }
     if (written == 0 && bytes == start) return {.Loss = killedAt, .WhileSaving = begun > 0, .NewRecordKept = false};
+    if (bytes == start) {
+        throw Fault{"the file holds the record the run started from though save " + std::to_string(written) +
+                    " had reached the disk"};
+    }
     for (std::uint64_t n = std::max<std::uint64_t>(written, 1) - 1; n >= 1 && begun - n < Progress::RememberedSaves;
          --n) {
         if (bytes && hash == words[Progress::SaveWord(n, Progress::Hash)])
