@@ -154,6 +154,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     int levels = 0;
     auto* levelsOption = app.add_option("--levels", levels, "Stop a headless run as the level after this many completed ones begins")
                              ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    std::string progressFile;
+    auto* progressFileOption = app.add_option(
+        "--progress-file", progressFile,
+        "Keep a headless run's frames and saves in this file as it goes, for tools that kill the run from outside");
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     std::string windowSize;
@@ -185,6 +189,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (secondsOption->count() > 0) options.Seconds = seconds;
     if (levelsOption->count() > 0) options.Levels = levels;
+    if (progressFileOption->count() > 0) options.ProgressFile = progressFile;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
     if (windowSizeOption->count() > 0) {

@@ -8,6 +8,7 @@
 #include "app/Autoplayer.h"
 #include "app/LevelLog.h"
 #include "app/RecordAndReplay.h"
+#include "app/RunProgressFile.h"
 #include "app/ScreenCapture.h"
 #include "content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
@@ -98,6 +99,14 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (options.Screenshot) {
         capture = std::make_unique<ScreenCapture>(session, log, options.WindowWidth, options.WindowHeight);
     }
+    std::unique_ptr<RunProgressFile> progress;
+    if (options.ProgressFile) {
+        progress = std::make_unique<RunProgressFile>(*options.ProgressFile, loop);
+        if (Tidewren::GameEntity* game = session.Game()) game->WatchSaves(progress.get());
+    }
+    const auto frameDone = [&progress] {
+        if (progress) progress->FrameDone();
+    };
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
 
     if (options.Seconds) {
@@ -106,17 +115,20 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
             const bool last = loop.SimulatedTime(n + 1) > end;
             if (last && capture) loop.RequestRender();
             loop.RunFrames(1);
+            frameDone();
         }
     } else {
         const auto start = std::chrono::steady_clock::now();
         for (std::int64_t n = 1; !stop(); ++n) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(loop.SimulatedTime(n)));
             loop.RunFrames(1);
+            frameDone();
         }
         // Stopped by a signal: the frame that was running is the last; draw it now.
         if (capture) capture->RenderNow();
     }
     loop.Quit();
+    if (Tidewren::GameEntity* game = session.Game(); game != nullptr && progress) game->WatchSaves(nullptr);
 
     const auto& time = loop.Time();
     log.Info("Quit after " + std::to_string(time.FrameCount) + " frames");

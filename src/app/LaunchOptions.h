@@ -40,6 +40,8 @@ struct LaunchOptions {
     // Stop a headless run once this many levels have been completed, as the
     // next one begins.
     std::optional<int> Levels;
+    // Keep a headless run's progress in this file as it goes (RunProgressFile).
+    std::optional<std::filesystem::path> ProgressFile;
     bool Summary = false;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.

@@ -39,15 +39,22 @@ Engine::Task<void> GameEntity::BuildGameAsync() {
     CreatePM();
 }
 
+void GameEntity::WatchSaves(ISaveWatcher* watcher) {
+    _saveWatcher = watcher;
+    if (_save != nullptr) _save->Watch(watcher);
+}
+
 GameSavePM* GameEntity::CreateSavePM() {
-    return AddForDisposal<GameSavePM>(GameSavePM::Ctx{.SaveGameTrigger = _saveGameTrigger,
-                                                      .CollectSaveData = _collectSaveData,
-                                                      .GameSaveData = _gameSaveData,
-                                                      .LevelLoaded = _anyLevelLoaded,
-                                                      .Worker = _ctx.Worker,
-                                                      .DataFolder = _ctx.DataFolder,
-                                                      .AppVersion = _ctx.AppVersion,
-                                                      .Services = _ctx.Services});
+    GameSavePM* save = AddForDisposal<GameSavePM>(GameSavePM::Ctx{.SaveGameTrigger = _saveGameTrigger,
+                                                                  .CollectSaveData = _collectSaveData,
+                                                                  .GameSaveData = _gameSaveData,
+                                                                  .LevelLoaded = _anyLevelLoaded,
+                                                                  .Worker = _ctx.Worker,
+                                                                  .DataFolder = _ctx.DataFolder,
+                                                                  .AppVersion = _ctx.AppVersion,
+                                                                  .Services = _ctx.Services});
+    save->Watch(_saveWatcher);
+    return save;
 }
 
 void GameEntity::CreatePM() {

@@ -49,6 +49,9 @@ public:
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
     const SettingsStore& InstallSettings() const { return *_settings; }
+    // Tells every later save to `watcher` (see ISaveWatcher); it must
+    // outlive the game or be replaced first.
+    void WatchSaves(ISaveWatcher* watcher);
 
 protected:
     void OnDispose() override;
@@ -73,6 +76,7 @@ private:
     Engine::ReactiveProperty<bool>* _anyLevelLoaded;
     SettingsStore* _settings;
     GameSavePM* _save = nullptr;
+    ISaveWatcher* _saveWatcher = nullptr;
     GamePM* _gamePM = nullptr;
     LevelEntity* _currentLevel = nullptr;
     // Crystals outlive the level that made them, for the next to launch.

@@ -85,7 +85,10 @@ Engine::Task<void> GameSavePM::SaveGameDataAsync() { return SaveAsync(Engine::Lo
 
 Engine::Task<void> GameSavePM::SaveAsync(Engine::LogLevel savedLevel) {
     if (!SavingAllowed()) co_return;
-    const bool saved = co_await SaveDataAsync(CollectRecord());
+    std::shared_ptr<GameSaveData> record = CollectRecord();
+    if (_watcher != nullptr) _watcher->Writing(*record);
+    const bool saved = co_await SaveDataAsync(std::move(record));
+    if (_watcher != nullptr) _watcher->Written(saved);
     if (saved) {
         _ctx.Services->Log->Write(savedLevel, "Game data has been saved");
     } else {
@@ -98,7 +101,11 @@ Engine::Task<void> GameSavePM::SaveAsync(Engine::LogLevel savedLevel) {
 // here and its outcome logged before this returns.
 bool GameSavePM::SaveAndWait() {
     if (!SavingAllowed()) return true;
-    switch (SaveDataAndWait(CollectRecord(), QuitSaveWait)) {
+    std::shared_ptr<GameSaveData> record = CollectRecord();
+    if (_watcher != nullptr) _watcher->Writing(*record);
+    const WaitedSave outcome = SaveDataAndWait(std::move(record), QuitSaveWait);
+    if (_watcher != nullptr) _watcher->Written(outcome == WaitedSave::Saved);
+    switch (outcome) {
         case WaitedSave::Saved:
             _ctx.Services->Log->Info("Game data has been saved");
             return true;

@@ -13,6 +13,7 @@
 #include "content/IAsyncInitializer.h"
 #include "save/BaseSavePM.h"
 #include "save/SaveMigration.h"
+#include "save/SaveWatcher.h"
 
 namespace Tidewren {
 
@@ -69,6 +70,9 @@ public:
     // disk: it failed, or was still being written when the wait ran out. A
     // quit while saving is not allowed writes nothing and fails nothing.
     bool QuitSaveFailed() const { return _quitSaveFailed; }
+    // Every save from now on is told to `watcher` (null: to none); it must
+    // outlive this store or be replaced first.
+    void Watch(ISaveWatcher* watcher) { _watcher = watcher; }
 
 private:
     Engine::Subscription AutoSaving();
@@ -86,6 +90,7 @@ private:
     bool _loaded = false;
     bool _savingDisabled = false;
     bool _quitSaveFailed = false;
+    ISaveWatcher* _watcher = nullptr;
 };
 
 }  // namespace Tidewren

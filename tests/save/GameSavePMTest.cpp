@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/EngineServices.h"
 #include "engine/platform/AtomicFile.h"
@@ -312,6 +315,57 @@ TEST_F(GameSavePMTest, AQuitBeforeAnyLevelHasLoadedWritesNothingAndFailsNothing)
     Loop.Quit();
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_FALSE(Save->QuitSaveFailed());
+}
+
+// What a watcher heard, with what the file held as it heard it: a record
+// is heard before its write is queued, its outcome once the game knows it.
+class HeardSaves final : public Tidewren::ISaveWatcher {
+public:
+    explicit HeardSaves(std::function<int()> levelOnDisk) : _levelOnDisk(std::move(levelOnDisk)) {}
+    void Writing(const GameSaveData& record) override {
+        Heard.push_back("writing " + std::to_string(record.LevelIndex) + " over " + std::to_string(_levelOnDisk()));
+    }
+    void Written(bool reachedDisk) override {
+        Heard.push_back(std::string(reachedDisk ? "written " : "failed ") + std::to_string(_levelOnDisk()));
+    }
+    std::vector<std::string> Heard;
+
+private:
+    std::function<int()> _levelOnDisk;
+};
+
+TEST_F(GameSavePMTest, AWatcherHearsEachRecordBeforeItsWriteAndTheOutcomeAfter) {
+    HeardSaves heard([this] { return fs::exists(File()) ? LevelOnDisk() : -1; });
+    Start();
+    Save->Watch(&heard);
+    LevelLoaded.SetValue(true);
+    LevelIndex = 1;
+    Loop.Advance(5.0);
+    LevelIndex = 2;
+    SaveTrigger.Invoke();
+    Loop.RunFrames(1);
+    EXPECT_EQ(heard.Heard,
+              (std::vector<std::string>{"writing 1 over -1", "written 1", "writing 2 over 1", "written 2"}));
+
+    heard.Heard.clear();
+    fs::remove_all(Folder);
+    std::ofstream(Folder) << "a file where the folder should be";
+    SaveTrigger.Invoke();
+    Loop.RunFrames(2);
+    EXPECT_EQ(heard.Heard, (std::vector<std::string>{"writing 2 over -1", "failed -1"}));
+    fs::remove(Folder);
+    fs::create_directories(Folder);
+
+    heard.Heard.clear();
+    Save->Watch(nullptr);
+    SaveTrigger.Invoke();
+    Loop.RunFrames(2);
+    EXPECT_TRUE(heard.Heard.empty()) << "no longer watched";
+
+    Save->Watch(&heard);
+    LevelIndex = 3;
+    Loop.Quit();
+    EXPECT_EQ(heard.Heard, (std::vector<std::string>{"writing 3 over 2", "written 3"})) << "the quit's own save";
 }
 
 }  // namespace
