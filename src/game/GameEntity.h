@@ -49,6 +49,7 @@ public:
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
     const SettingsStore& InstallSettings() const { return *_settings; }
+    SettingsStore& InstallSettings() { return *_settings; }
 
 protected:
     void OnDispose() override;
