@@ -43,6 +43,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
                                                                   .Seed = options.Seed}),
       _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
+      _switchedHaptics(*_haptics),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
@@ -81,7 +82,7 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                 .Instantiator = _instantiator.get(),
                                                 .Tweens = &_tweens,
                                                 .Scheduler = &_loop.GetScheduler(),
-                                                .Haptics = _haptics.get(),
+                                                .Haptics = &_switchedHaptics,
                                                 .Random = &_random,
                                                 .UiRoot = _uiRoot,
                                                 .Analytics = &_analytics,
@@ -95,6 +96,20 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                                                       .DataFolder = _dataFolder,
                                                                                       .AppVersion = appVersion,
                                                                                       .Services = &_services});
+    _releaseInputOnReturn = _loop.GetScheduler().OnPause([this](bool paused) {
+        if (!paused) _uiRoot->ReleaseAll();
+    });
+    FollowSwitches();
 }
+
+void GameSession::FollowSwitches() {
+    Tidewren::GameEntity* game = Game();
+    if (game == nullptr) return;
+    _hapticsSwitch = game->InstallSettings().HapticsOn().Subscribe([this](bool on) { _switchedHaptics.SetOn(on); });
+    _soundSwitch = game->InstallSettings().SoundOn().Subscribe([this](bool on) { OnSoundSwitch(on); });
+}
+
+// The sound player is connected here.
+void GameSession::OnSoundSwitch(bool on) { _soundOn = on; }
 
 }  // namespace Heapfield

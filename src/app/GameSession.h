@@ -14,6 +14,7 @@
 #include "engine/core/ILog.h"
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/haptics/IHaptics.h"
+#include "engine/haptics/SwitchedHaptics.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputRoutes.h"
@@ -49,6 +50,8 @@ public:
     Engine::PhysicsWorld& Physics() { return _physics; }
     Engine::Random& Rng() { return _random; }
     Engine::ComponentRegistry& Components() { return _components; }
+    // The device (or recorder) itself: the game's calls reach it only while
+    // the player's haptics switch is on.
     Engine::IHaptics& Haptics() { return *_haptics; }
     Engine::IAnalytics& Analytics() { return _analytics; }
     Engine::SimulatedAdSdk& AdSdk() { return _adSdk; }
@@ -80,7 +83,18 @@ public:
     // and after this the worker's results (a save's outcome) arrive on
     // whichever later frame they are ready by, still on the main thread.
     void LetWorkerOverlapFrames() { _loop.Hooks().WaitForBackgroundWork = nullptr; }
+    // The player's sound switch as the session last heard it (on before the
+    // game starts).
+    bool SoundOn() const { return _soundOn; }
+
 private:
+    // Hears the install's settings once the game exists: the haptics switch
+    // goes to the haptics, the sound switch to OnSoundSwitch.
+    void FollowSwitches();
+    // Where the sound player hears the player's sound switch: called with the
+    // stored value as the game starts, then on every change.
+    void OnSoundSwitch(bool on);
+
     std::filesystem::path _dataFolder;
     Engine::MainLoop _loop;
     Engine::Worker _worker;
@@ -98,6 +112,7 @@ private:
     Engine::SpriteLibrary _sprites;
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
+    Engine::SwitchedHaptics _switchedHaptics;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::InputQueue _input;
     Engine::UiRoot* _uiRoot = nullptr;
@@ -107,6 +122,12 @@ private:
     // What every game object is handed; filled once the game starts.
     Tidewren::Tools::EngineServices _services;
     Tidewren::EntryPoint* _entryPoint = nullptr;
+    // Presses are let go when the game comes back from a pause: their
+    // releases may have happened while it was away.
+    Engine::Subscription _releaseInputOnReturn;
+    Engine::Subscription _hapticsSwitch;
+    Engine::Subscription _soundSwitch;
+    bool _soundOn = true;
 };
 
 }  // namespace Heapfield

@@ -29,6 +29,7 @@
 #include "ui/LevelCompleteScreenView.h"
 #include "ui/LevelHudView.h"
 #include "ui/LoadingScreenView.h"
+#include "ui/SettingsPanelView.h"
 
 namespace Heapfield {
 
@@ -44,6 +45,7 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry, Engine::Phys
     Tidewren::RegisterLevelHudView(registry);
     Tidewren::RegisterLevelCompleteScreenView(registry);
     Tidewren::RegisterGoalPointerView(registry);
+    Tidewren::RegisterSettingsPanelView(registry);
     Engine::RegisterRenderComponents(registry);
     Tidewren::RegisterCameraView(registry);
     Tidewren::RegisterInputReaderView(registry);

@@ -313,6 +313,7 @@ void Visit(V& v, R& r) {
     v("LoadingScreenPrefabRef", r.LoadingScreenPrefabRef);
     v("LevelCompleteScreenPrefabRef", r.LevelCompleteScreenPrefabRef);
     v("GoalPointerPrefabRef", r.GoalPointerPrefabRef);
+    v("SettingsPanelPrefabRef", r.SettingsPanelPrefabRef);
     v("ShipPrefabRef", r.ShipPrefabRef);
     v("TraderPrefabRef", r.TraderPrefabRef);
     v("CrystalPrefab", r.CrystalPrefab);

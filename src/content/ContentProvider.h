@@ -34,6 +34,7 @@ struct ContentProvider {
     AssetRef LoadingScreenPrefabRef;
     AssetRef LevelCompleteScreenPrefabRef;
     AssetRef GoalPointerPrefabRef;
+    AssetRef SettingsPanelPrefabRef;
     AssetRef ShipPrefabRef;
     AssetRef TraderPrefabRef;
     // The crystal farms produce, kept for the whole run.

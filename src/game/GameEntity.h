@@ -52,6 +52,7 @@ public:
     // Tells every later save to `watcher` (see ISaveWatcher); it must
     // outlive the game or be replaced first.
     void WatchSaves(ISaveWatcher* watcher);
+    SettingsStore& InstallSettings() { return *_settings; }
 
 protected:
     void OnDispose() override;

@@ -4,6 +4,7 @@
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
 #include "game/guidance/GoalPointerEntity.h"
+#include "game/settings/SettingsPanelEntity.h"
 #include "level/canopy/CanopyFadePM.h"
 #include "level/environment/EnvironmentEntity.h"
 #include "ui/LoadingScreenEntity.h"
@@ -31,7 +32,8 @@ LevelEntity::LevelEntity(Ctx ctx)
       _onRewardedHidden(AddForDisposal<Tools::ReactiveTrigger>()),
       _onRewardRefused(AddForDisposal<Tools::ReactiveEvent<const RewardedItemConfigData*>>()),
       _onShowChestPopup(AddForDisposal<Tools::ReactiveTrigger>()),
-      _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()) {
+      _onHideChestPopup(AddForDisposal<Tools::ReactiveTrigger>()),
+      _settingsPanelOpen(AddForDisposal<Engine::ReactiveProperty<bool>>(false)) {
     CreateLevelPM();
     CreateAnalyticsPM();
     CreateCanopyFadePM();
@@ -41,6 +43,7 @@ LevelEntity::LevelEntity(Ctx ctx)
 void LevelEntity::CreateLevelPM() {
     _levelPM = AddForDisposal<LevelPM>(LevelPM::Ctx{.OnShowChestPopup = _onShowChestPopup,
                                                     .OnHideChestPopup = _onHideChestPopup,
+                                                    .SettingsPanelOpen = _settingsPanelOpen,
                                                     .OnNextLevelButtonClicked = _onNextLevelButtonClicked,
                                                     .OnPlayerApproachedShip = _onPlayerApproachedShip,
                                                     .OnLevelCompleted = _ctx.OnLevelCompleted,
@@ -69,8 +72,8 @@ void LevelEntity::CreateCanopyFadePM() {
 // One part at a time, each awaited before the next: loading screen, camera,
 // environment, HUD, input reader, the crystals' template (farms spawn
 // crystals from the start), the zones in list order, player, ship,
-// level-complete screen, chest popup, ads, the goal pointer (its template
-// loads on the side); then the synchronous pass and the level-loaded signal. Parts are added here as the game gains them; an error
+// level-complete screen, chest popup, ads, the goal pointer and the settings
+// panel (their templates load on the side); then the synchronous pass and the level-loaded signal. Parts are added here as the game gains them; an error
 // in a step ends the build there and is logged.
 Engine::Task<void> LevelEntity::BuildLevelAsync() {
     // The build begins on the next frame, so that whoever created the level
@@ -110,6 +113,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         co_await _chestPopup->InitializeAsync();
         _ads = CreateAds();
         _goalPointer = CreateGoalPointer();
+        _settingsPanel = CreateSettingsPanel();
         Initialize();
         _built = true;
         _onLevelLoaded->Invoke();
@@ -229,6 +233,15 @@ GoalPointerEntity* LevelEntity::CreateGoalPointer() {
                                                                     .Settings = _ctx.Settings,
                                                                     .Content = _ctx.Content,
                                                                     .Services = _ctx.Services});
+}
+
+SettingsPanelEntity* LevelEntity::CreateSettingsPanel() {
+    return AddForDisposal<SettingsPanelEntity>(SettingsPanelEntity::Ctx{.OnLevelLoaded = _onLevelLoaded,
+                                                                        .OnPlayerApproachedShip = _onPlayerApproachedShip,
+                                                                        .IsOpen = _settingsPanelOpen,
+                                                                        .Settings = _ctx.Settings,
+                                                                        .Content = _ctx.Content,
+                                                                        .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

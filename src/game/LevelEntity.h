@@ -49,6 +49,7 @@ namespace Tidewren {
 
 struct ContentProvider;
 class GoalPointerEntity;
+class SettingsPanelEntity;
 class CanopyFadePM;
 class LoadingScreenEntity;
 
@@ -103,6 +104,9 @@ public:
     ChestPopupEntity* ChestPopup() const { return _chestPopup; }
     // Made as the build ends.
     const GoalPointerEntity* GoalPointer() const { return _goalPointer; }
+    const SettingsPanelEntity* SettingsPanel() const { return _settingsPanel; }
+    // The level is paused while the panel is open.
+    bool IsSettingsPanelOpen() const { return _settingsPanelOpen->Value(); }
     // Null without an ad SDK.
     const AdsEntity* Ads() const { return _ads; }
     // The level's rewarded-video bus, for the ads that come with it and for
@@ -134,6 +138,7 @@ private:
     ChestPopupEntity* CreateChestPopup();
     AdsEntity* CreateAds();
     GoalPointerEntity* CreateGoalPointer();
+    SettingsPanelEntity* CreateSettingsPanel();
 
     std::unique_ptr<std::vector<IInitializable*>> _initializables = std::make_unique<std::vector<IInitializable*>>();
     Ctx _ctx;
@@ -159,6 +164,7 @@ private:
     Tools::ReactiveEvent<const RewardedItemConfigData*>* _onRewardRefused;
     Tools::ReactiveTrigger* _onShowChestPopup;
     Tools::ReactiveTrigger* _onHideChestPopup;
+    Engine::ReactiveProperty<bool>* _settingsPanelOpen;
 
     LevelPM* _levelPM = nullptr;
     CanopyFadePM* _canopyFadePM = nullptr;
@@ -173,6 +179,7 @@ private:
     ChestPopupEntity* _chestPopup = nullptr;
     AdsEntity* _ads = nullptr;
     GoalPointerEntity* _goalPointer = nullptr;
+    SettingsPanelEntity* _settingsPanel = nullptr;
     bool _built = false;
     LoadingScreenEntity* _loadingScreen = nullptr;
 };

@@ -11,9 +11,9 @@
 
 namespace Tidewren {
 
-// The level's state (in process, paused by the chest popup, completed at the
-// ship) and the way from the next-level press to the game-wide
-// level-completed signal, 0.3 s later.
+// The level's state (in process, paused while the chest popup or the
+// settings panel is open, completed at the ship) and the way from the
+// next-level press to the game-wide level-completed signal, 0.3 s later.
 class LevelPM final : public Tools::BaseDisposable {
 public:
     static constexpr double NextLevelDelay = 0.3;
@@ -21,6 +21,7 @@ public:
     struct Ctx {
         Tools::IReadOnlyReactiveTrigger* OnShowChestPopup;
         Tools::IReadOnlyReactiveTrigger* OnHideChestPopup;
+        Engine::IReadOnlyReactiveProperty<bool>* SettingsPanelOpen;
         Tools::IReadOnlyReactiveTrigger* OnNextLevelButtonClicked;
         Tools::IReadOnlyReactiveTrigger* OnPlayerApproachedShip;
         Tools::ReactiveTrigger* OnLevelCompleted;
@@ -35,7 +36,10 @@ public:
     void OnNextLevelButtonClicked();
 
 private:
+    void UpdatePause();
+
     Ctx _ctx;
+    bool _chestPopupShown = false;
     Engine::Subscription* _nextLevelTimer = nullptr;
 };
 

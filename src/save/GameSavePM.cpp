@@ -26,6 +26,8 @@ GameSavePM::GameSavePM(Ctx ctx)
     AddForDisposal(_ctx.Services->Scheduler->OnPause([this](bool paused) {
         if (paused) SaveAndWait();
     }));
+    // A system short of memory may end the process without a pause first.
+    AddForDisposal(_ctx.Services->Scheduler->OnLowMemory([this] { SaveAndWait(); }));
 }
 
 Engine::Task<void> GameSavePM::InitializeAsync() { co_await LoadGameDataAsync(); }
@@ -96,7 +98,7 @@ Engine::Task<void> GameSavePM::SaveAsync(Engine::LogLevel savedLevel) {
     }
 }
 
-// On a pause or at quit the process may be stopped right after, and the
+// On a pause, at low memory or at quit the process may be stopped right after, and the
 // loop may never turn again to deliver a result: the write is waited for
 // here and its outcome logged before this returns.
 bool GameSavePM::SaveAndWait() {

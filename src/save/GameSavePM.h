@@ -19,8 +19,8 @@ namespace Tidewren {
 
 // The game's save: "GameSaveData.sv" in the data folder. Loads and migrates
 // the record once at start, then saves every AutoSavingInterval seconds, on
-// the save trigger, on every pause (a phone may never send the quit) and at
-// quit. A save creates an empty record, lets every owner of saved state fill
+// the save trigger, on every pause (a phone may never send the quit), when
+// the system is short of memory (it may end the process next) and at quit. A save creates an empty record, lets every owner of saved state fill
 // its part through CollectSaveData (synchronously), and writes it on the
 // worker.
 //
@@ -30,9 +30,9 @@ namespace Tidewren {
 // kept beside as "GameSaveData.sv.damaged-<UTC time>" under a name of its own
 // (KeepDamagedSave: never over another kept file; the newest
 // MaxKeptDamagedSaves stay), and the game starts as if there were no save; if
-// it cannot be kept, this run saves nothing. Pause and quit saves block for up
-// to QuitSaveWait until their write is done, and log their outcome before they
-// return: the loop may never turn again to hear it.
+// it cannot be kept, this run saves nothing. Pause, low-memory and quit saves
+// block for up to QuitSaveWait until their write is done, and log their
+// outcome before they return: the loop may never turn again to hear it.
 //
 // The outcome of every save is logged: "Game data has been saved" (at debug
 // level for the periodic save, which would otherwise fill the log every few

@@ -15,6 +15,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::array<const char*, GuidanceStepCount> GuidanceNames = {"zonesPaid", "farmsSupplied", "traderSales",
                                                                      "shipsBoarded"};
 
+// The members of the switches section.
+constexpr const char* SoundName = "sound";
+constexpr const char* HapticsName = "haptics";
+
 const Json* Section(const Json& settings, const char* name) {
     const auto found = settings.find(name);
     if (found == settings.end()) return nullptr;
@@ -29,6 +33,13 @@ std::int32_t Count(const Json& value, const std::string& field) {
     throw SettingsDamaged(field + ": not a whole number from 0 to 2147483647");
 }
 
+void ReadSwitch(const Json& switches, const char* name, bool& value) {
+    const auto found = switches.find(name);
+    if (found == switches.end()) return;
+    if (!found->is_boolean()) throw SettingsDamaged(std::string("switches.") + name + ": not true or false");
+    value = found->get<bool>();
+}
+
 }  // namespace
 
 std::string SettingsText(const Settings& settings) {
@@ -36,6 +47,10 @@ std::string SettingsText(const Settings& settings) {
     for (std::size_t i = 0; i < GuidanceStepCount; ++i) guidance[GuidanceNames[i]] = settings.Guidance.Done[i];
     Json text = Json::object();
     text["guidance"] = std::move(guidance);
+    Json switches = Json::object();
+    switches[SoundName] = settings.Switches.Sound;
+    switches[HapticsName] = settings.Switches.Haptics;
+    text["switches"] = std::move(switches);
     return text.dump() + "\n";
 }
 
@@ -57,6 +72,10 @@ Settings ParseSettings(std::string_view text) {
             if (found == guidance->end()) continue;
             settings.Guidance.Done[i] = Count(*found, std::string("guidance.") + GuidanceNames[i]);
         }
+    }
+    if (const Json* switches = Section(json, "switches")) {
+        ReadSwitch(*switches, SoundName, settings.Switches.Sound);
+        ReadSwitch(*switches, HapticsName, settings.Switches.Haptics);
     }
     return settings;
 }

@@ -27,10 +27,19 @@ struct GuidanceSettings {
     bool operator==(const GuidanceSettings&) const = default;
 };
 
+// What the player switched on or off in the settings panel; a new install
+// has everything on.
+struct SwitchSettings {
+    bool Sound = true;
+    bool Haptics = true;
+    bool operator==(const SwitchSettings&) const = default;
+};
+
 // What belongs to the install rather than to a game's progress: kept apart
 // from the save, so that a fresh save keeps it and the other way round.
 struct Settings {
     GuidanceSettings Guidance;
+    SwitchSettings Switches;
     bool operator==(const Settings&) const = default;
 };
 
@@ -45,16 +54,17 @@ public:
 };
 
 // The file's text: one JSON object and a line end,
-//   {"guidance":{"zonesPaid":1,"farmsSupplied":2,"traderSales":0,"shipsBoarded":0}}
-// Sections and counts are named, so that later switches join as members of
-// their own.
+//   {"guidance":{"zonesPaid":1,"farmsSupplied":2,"traderSales":0,"shipsBoarded":0},
+//    "switches":{"sound":true,"haptics":false}}
+// Sections and their members are named, so that later ones join as members
+// of their own.
 std::string SettingsText(const Settings& settings);
 
-// The settings a file's text holds. A section or count left out keeps its
-// default (0), and members the game does not know are passed over (a later
-// version's switches). Anything else throws SettingsDamaged: text that is not
-// JSON, a section that is not an object, a count that is not a whole number
-// from 0 to 2147483647.
+// The settings a file's text holds. A section, count or switch left out keeps
+// its default (a count 0, a switch on), and members the game does not know
+// are passed over (a later version's). Anything else throws SettingsDamaged:
+// text that is not JSON, a section that is not an object, a count that is not
+// a whole number from 0 to 2147483647, a switch that is not true or false.
 Settings ParseSettings(std::string_view text);
 
 }  // namespace Tidewren

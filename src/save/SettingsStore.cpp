@@ -12,6 +12,8 @@ namespace Tidewren {
 SettingsStore::SettingsStore(Ctx ctx) : _ctx(std::move(ctx)) {
     _writable = !_ctx.DataFolder.empty();
     if (_writable) Read();
+    _soundOn = AddForDisposal<Engine::ReactiveProperty<bool>>(_settings.Switches.Sound);
+    _hapticsOn = AddForDisposal<Engine::ReactiveProperty<bool>>(_settings.Switches.Haptics);
 }
 
 std::filesystem::path SettingsStore::File() const {
@@ -51,6 +53,22 @@ void SettingsStore::Change(const Settings& settings) {
     if (settings == _settings) return;
     _settings = settings;
     if (_writable) RunAsync(WriteAsync(SettingsText(_settings)), *_ctx.Services->Log);
+    // Last, each from the settings as they are then: a listener may change
+    // them again.
+    _soundOn->SetValue(_settings.Switches.Sound);
+    _hapticsOn->SetValue(_settings.Switches.Haptics);
+}
+
+void SettingsStore::SetSoundOn(bool on) {
+    Settings settings = _settings;
+    settings.Switches.Sound = on;
+    Change(settings);
+}
+
+void SettingsStore::SetHapticsOn(bool on) {
+    Settings settings = _settings;
+    settings.Switches.Haptics = on;
+    Change(settings);
 }
 
 Engine::Task<void> SettingsStore::WriteAsync(std::string text) {

@@ -5,6 +5,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/Worker.h"
+#include "engine/reactive/ReactiveProperty.h"
 #include "framework/BaseDisposable.h"
 #include "framework/EngineServices.h"
 #include "save/SettingsFile.h"
@@ -38,8 +39,17 @@ public:
     std::filesystem::path File() const;
     // Takes `settings` as the current ones; when they differ from them, they
     // are written (the write's failure is logged, and the settings stay
-    // changed for this run).
+    // changed for this run), and then the switches that changed notify.
     void Change(const Settings& settings);
+
+    // The player's switches as they are now, replayed to a new listener and
+    // notified on each change (whoever changed them). The sound player and
+    // the haptics listen here.
+    Engine::IReadOnlyReactiveProperty<bool>& SoundOn() const { return *_soundOn; }
+    Engine::IReadOnlyReactiveProperty<bool>& HapticsOn() const { return *_hapticsOn; }
+    // Change with one switch set.
+    void SetSoundOn(bool on);
+    void SetHapticsOn(bool on);
 
 private:
     void Read();
@@ -49,6 +59,8 @@ private:
     Ctx _ctx;
     Settings _settings;
     bool _writable = true;
+    Engine::ReactiveProperty<bool>* _soundOn;
+    Engine::ReactiveProperty<bool>* _hapticsOn;
 };
 
 }  // namespace Tidewren

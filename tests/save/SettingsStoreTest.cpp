@@ -89,6 +89,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheSettingsStartAfresh) {
     } cases[] = {
         {"not JSON", "{\"guidance\":"},
         {"a count of the wrong kind", R"({"guidance":{"zonesPaid":"many"}})"},
+        {"a switch of the wrong kind", R"({"switches":{"sound":false,"haptics":"off"}})"},
         {"larger than a settings file", std::string(Tidewren::MaxSettingsFileBytes + 1, ' ')},
     };
     for (const auto& c : cases) {
@@ -118,6 +119,51 @@ TEST_F(SettingsStoreTest, WithoutADataFolderNothingIsReadOrWritten) {
     EXPECT_EQ(store.Current(), WithZonesPaid(2));
     EXPECT_TRUE(store.File().empty());
     EXPECT_TRUE(fs::is_empty(Folder));
+}
+
+// The panel's switches: each listener hears the stored value at once and
+// every change after it, and each change is on the disk for the next start.
+TEST_F(SettingsStoreTest, TheSwitchesNotifyTheirChangesAndAreReadAtTheNextStart) {
+    WriteFile(R"({"switches":{"sound":false}})");
+    SettingsStore& store = Start();
+    std::vector<bool> sound, haptics;
+    Engine::Subscription soundHeard = store.SoundOn().Subscribe([&](bool on) { sound.push_back(on); });
+    Engine::Subscription hapticsHeard = store.HapticsOn().Subscribe([&](bool on) { haptics.push_back(on); });
+    EXPECT_EQ(sound, (std::vector<bool>{false}));
+    EXPECT_EQ(haptics, (std::vector<bool>{true}));
+
+    store.SetHapticsOn(false);
+    store.SetHapticsOn(false);
+    store.SetSoundOn(true);
+    Settings counted = WithZonesPaid(3);
+    counted.Switches = store.Current().Switches;
+    store.Change(counted);
+    EXPECT_EQ(sound, (std::vector<bool>{false, true}));
+    EXPECT_EQ(haptics, (std::vector<bool>{true, false})) << "a switch set to what it is notifies nothing";
+    Loop.RunFrames(1);
+
+    SettingsStore& next = Start();
+    EXPECT_TRUE(next.SoundOn().Value());
+    EXPECT_FALSE(next.HapticsOn().Value());
+    EXPECT_EQ(next.Current(), counted) << "the counts stay beside the switches";
+    EXPECT_FALSE(Log.Contains("could not"));
+}
+
+// A listener that changes the settings again is heard out first, and every
+// switch ends where the settings are.
+TEST_F(SettingsStoreTest, AListenerThatChangesASwitchAgainLeavesEverySwitchAsTheSettingsAre) {
+    SettingsStore& store = Start();
+    Engine::Subscription undo = store.SoundOn().SubscribeWithSkip([&](bool on) {
+        if (!on) store.SetHapticsOn(false);
+    });
+    Settings both;
+    both.Switches.Sound = false;
+    store.Change(both);
+    EXPECT_FALSE(store.SoundOn().Value());
+    EXPECT_FALSE(store.HapticsOn().Value());
+    EXPECT_EQ(store.Current().Switches, (Tidewren::SwitchSettings{.Sound = false, .Haptics = false}));
+    Loop.RunFrames(1);
+    EXPECT_EQ(Start().Current().Switches, (Tidewren::SwitchSettings{.Sound = false, .Haptics = false}));
 }
 
 }  // namespace

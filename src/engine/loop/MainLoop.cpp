@@ -52,7 +52,8 @@ void MainLoop::RunFrame(Ticks realNow) {
 
 void MainLoop::Tick(Ticks realNow) {
     FrameTime& time = _scheduler._time;
-    const Ticks raw = std::max<Ticks>(realNow - _lastRealTime, 0);
+    const Ticks raw = _backFromBackground ? 0 : std::max<Ticks>(realNow - _lastRealTime, 0);
+    _backFromBackground = false;
     _lastRealTime = realNow;
     ++time.FrameCount;
     time.RealTime = realNow;
@@ -119,9 +120,12 @@ void MainLoop::SetFocused(bool focused) {
 
 void MainLoop::SetInBackground(bool inBackground) {
     const bool wasPaused = IsPaused();
+    if (_inBackground && !inBackground) _backFromBackground = true;
     _inBackground = inBackground;
     UpdatePaused(wasPaused);
 }
+
+void MainLoop::ReportLowMemory() { _scheduler._lowMemory->Dispatch(); }
 
 void MainLoop::UpdatePaused(bool wasPaused) {
     const bool paused = IsPaused();

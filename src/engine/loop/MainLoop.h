@@ -58,8 +58,13 @@ public:
 
     // Lifecycle: losing focus only raises the pause notification; in the
     // background no frame ticks (input is still polled to see the return).
+    // The first frame back from the background takes no game time, however
+    // long the game was away: nothing jumps ahead on the return.
     void SetFocused(bool focused);
     void SetInBackground(bool inBackground);
+    // The system is short of memory: raises the low-memory notification at
+    // once; nothing pauses.
+    void ReportLowMemory();
     bool IsPaused() const { return !_focused || _inBackground; }
     bool IsInBackground() const { return _inBackground; }
 
@@ -81,6 +86,7 @@ private:
     bool _quitRaised = false;
     bool _focused = true;
     bool _inBackground = false;
+    bool _backFromBackground = false;
 };
 
 }  // namespace Engine

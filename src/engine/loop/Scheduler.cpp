@@ -12,7 +12,8 @@ Scheduler::Scheduler(ILog& log)
       _everyFixedStep(CallbackList<>::Create(log, "fixed-step callback")),
       _endOfFrame(CallbackList<>::Create(log, "end-of-frame callback")),
       _quit(CallbackList<>::Create(log, "quit callback")),
-      _pause(CallbackList<bool>::Create(log, "pause callback")) {}
+      _pause(CallbackList<bool>::Create(log, "pause callback")),
+      _lowMemory(CallbackList<>::Create(log, "low-memory callback")) {}
 
 Scheduler::~Scheduler() {
     // Objects handed over for deletion go before the sources they may still
@@ -37,6 +38,7 @@ Subscription Scheduler::EveryFixedStep(std::function<void()> callback) {
 Subscription Scheduler::EndOfFrame(std::function<void()> callback) { return _endOfFrame->Add(std::move(callback)); }
 Subscription Scheduler::OnQuit(std::function<void()> callback) { return _quit->Add(std::move(callback)); }
 Subscription Scheduler::OnPause(std::function<void(bool)> callback) { return _pause->Add(std::move(callback)); }
+Subscription Scheduler::OnLowMemory(std::function<void()> callback) { return _lowMemory->Add(std::move(callback)); }
 
 void Scheduler::Post(std::function<void()> continuation) {
     std::lock_guard lock(_postedMutex);

@@ -41,6 +41,9 @@ public:
     // True when the game loses focus or goes to the background, false when it
     // is back; raised on every change.
     Subscription OnPause(std::function<void(bool)> callback);
+    // The system is short of memory and may end the process soon; play goes
+    // on. Raised each time the system says so.
+    Subscription OnLowMemory(std::function<void()> callback);
 
     // Runs `continuation` on the main thread in phase 4 of a later frame
     // (never inside the call that posts it). Safe from any thread.
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<CallbackList<>> _endOfFrame;
     std::shared_ptr<CallbackList<>> _quit;
     std::shared_ptr<CallbackList<bool>> _pause;
+    std::shared_ptr<CallbackList<>> _lowMemory;
 
     std::mutex _postedMutex;
     std::vector<std::function<void()>> _posted;

@@ -130,6 +130,7 @@ private:
             case SDL_QUIT: loop.Quit(); break;
             case SDL_APP_WILLENTERBACKGROUND: loop.SetInBackground(true); break;
             case SDL_APP_DIDENTERFOREGROUND: loop.SetInBackground(false); break;
+            case SDL_APP_LOWMEMORY: loop.ReportLowMemory(); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: loop.SetFocused(false); break;

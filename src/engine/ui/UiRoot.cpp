@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/camera/SceneCamera.h"
 #include "engine/core/Guard.h"
@@ -216,7 +217,22 @@ void UiRoot::PointerUp(std::int64_t pointer, glm::vec2 position) {
             [&] { capture->Element->OnPointerUp(pointer, position, over); });
 }
 
+void UiRoot::ReleaseAll() {
+    // Taken first: a cancelled receiver may change the tree or press again.
+    const std::vector<Capture> captures = std::exchange(_captures, {});
+    for (const Capture& capture : captures) {
+        if (!capture.Object) continue;
+        Guarded(Object().GetScene().Log(), "UI pointer cancel",
+                [&] { capture.Element->OnPointerCancel(capture.Pointer); });
+    }
+    const std::vector<std::string> keys = std::exchange(_heldKeys, {});
+    for (const std::string& key : keys) Key(key, false);
+}
+
 void UiRoot::Key(std::string_view key, bool down) {
+    const auto held = std::find(_heldKeys.begin(), _heldKeys.end(), key);
+    if (down && held == _heldKeys.end()) _heldKeys.emplace_back(key);
+    if (!down && held != _heldKeys.end()) _heldKeys.erase(held);
     // Copied: a receiver's handler may change the tree.
     std::vector<std::pair<UiElement*, ObjectHandle>> targets;
     for (const Receiver& receiver : _receivers) targets.emplace_back(receiver.Element, receiver.Object);

@@ -75,6 +75,11 @@ public:
     void ProcessInput(const InputQueue& input);
     // Lays out, then appends everything shown, in window units.
     void Draw(DrawList2D& out);
+    // Lets go of every press whose release may never come (the game was
+    // away): each pointer a receiver holds is cancelled (a button so held
+    // does not click, a joystick stops steering), and every key held down is
+    // released to the receivers.
+    void ReleaseAll();
 
     // Whether `object` was laid out, with its RectTransform, by the latest
     // pass of this root: it is below the root and active.
@@ -119,6 +124,7 @@ private:
     std::uint64_t _pass = 0;
     std::vector<Receiver> _receivers;  // in draw order
     std::vector<Capture> _captures;
+    std::vector<std::string> _heldKeys;  // down and not yet up, in order of pressing
     std::optional<CameraView> _passView;
 };
 

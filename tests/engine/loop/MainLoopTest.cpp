@@ -138,12 +138,72 @@ TEST_F(MainLoopTest, PauseIsRaisedOnEveryChangeAndBackgroundStopsTicking) {
     Loop.RunFrames(3);
     EXPECT_EQ(Frame(), 2) << "no frame ticks in the background";
     EXPECT_EQ(polls, 5) << "input is still polled to see the return";
+    const Ticks timeAway = Loop.Time().Time;
     Loop.SetInBackground(false);
     Loop.RunFrames(1);
     EXPECT_EQ(Frame(), 3);
-    EXPECT_EQ(Loop.Time().Delta, Loop.SimulatedTime(6) - Loop.SimulatedTime(2));
+    EXPECT_EQ(Loop.Time().Delta, 0) << "the first frame back takes no game time";
+    EXPECT_EQ(Loop.Time().Time, timeAway);
+    Loop.RunFrames(1);
+    EXPECT_EQ(Loop.Time().Delta, Loop.SimulatedTime(7) - Loop.SimulatedTime(6)) << "then the clock goes on";
 
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+// However long the game was away, and whether it came back between frames
+// or inside one (the window's poll), nothing jumps ahead on the return.
+TEST_F(MainLoopTest, TheReturnFromTheBackgroundTakesNoGameTimeHoweverLongTheGameWasAway) {
+    const struct {
+        const char* Name;
+        std::int64_t FramesAway;
+        bool ReturnInsideThePoll;
+    } cases[] = {
+        {"a moment, between frames", 1, false},
+        {"ten minutes, between frames", 36'000, false},
+        {"ten minutes, seen by the poll", 36'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool returnNow = false;
+        Loop.Hooks().PollInput = [&] {
+            if (returnNow) Loop.SetInBackground(false);
+            returnNow = false;
+        };
+        Loop.RunFrames(2);
+        Loop.SetInBackground(true);
+        const Engine::FrameTime away = Loop.Time();
+        Loop.RunFrames(c.FramesAway);
+        if (c.ReturnInsideThePoll) {
+            returnNow = true;
+            Loop.RunFrames(1);
+            EXPECT_EQ(Loop.Time().FrameCount, away.FrameCount) << "the frame that sees the return only polls";
+        } else {
+            Loop.SetInBackground(false);
+        }
+        Loop.RunFrames(1);
+        EXPECT_EQ(Loop.Time().FrameCount, away.FrameCount + 1);
+        EXPECT_EQ(Loop.Time().Time, away.Time);
+        EXPECT_EQ(Loop.Time().FixedStepCount, away.FixedStepCount);
+        Loop.RunFrames(1);
+        EXPECT_NEAR(Loop.Time().Delta, TicksPerSecond / 60, 1) << "then one frame's time";
+    }
+}
+
+TEST_F(MainLoopTest, LowMemoryIsHeardAtOnceEveryTimeAndPausesNothing) {
+    int heard = 0;
+    std::vector<bool> pauses;
+    Engine::Subscription lowMemory = Scheduler.OnLowMemory([&] { ++heard; });
+    Engine::Subscription pause = Scheduler.OnPause([&](bool paused) { pauses.push_back(paused); });
+    Loop.ReportLowMemory();
+    EXPECT_EQ(heard, 1);
+    Engine::Subscription every = Scheduler.EveryFrame([&] {
+        if (Frame() == 2) Loop.ReportLowMemory();
+    });
+    Loop.RunFrames(3);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(Frame(), 3);
+    EXPECT_FALSE(Loop.IsPaused());
+    EXPECT_TRUE(pauses.empty());
 }
 
 TEST_F(MainLoopTest, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {

@@ -197,4 +197,31 @@ TEST_F(UiButtonTest, ButtonsComeBeforeTheJoystickWhateverTheOrder) {
     EXPECT_GT(stick.Direction().x, 0.5f);
 }
 
+// The game was away while the finger lifted and the key went up: neither
+// release ever arrives.
+TEST_F(UiButtonTest, ReleasingAllLetsGoOfHeldButtonsSticksAndKeys) {
+    auto& stick = Fill("Stick").AddComponent<Engine::FloatingJoystick>();
+    Engine::InputQueue keys;
+    keys.Push({Engine::InputEvent::Kind::KeyDown, 0, {}, "W"});
+    Send({Down(OnOk, 1), Down({100, 100}, 2), Move({100, 10}, 2)});
+    Root.ProcessInput(keys);
+    ASSERT_TRUE(Ok->IsPressed());
+    ASSERT_TRUE(stick.IsTouched());
+
+    Root.ReleaseAll();
+    EXPECT_FALSE(Ok->IsPressed());
+    EXPECT_FALSE(stick.IsTouched());
+    EXPECT_EQ(stick.Direction(), glm::vec2(0.0f)) << "neither the finger nor the key steers";
+    Send({Up(OnOk, 1), Move({100, 200}, 2), Up({100, 200}, 2)});
+    EXPECT_EQ(Ok->ClickCount(), 0u) << "a late release clicks nothing";
+    EXPECT_EQ(stick.Direction(), glm::vec2(0.0f));
+
+    Root.ReleaseAll();
+    Send({Down({100, 100}, 3), Move({190, 100}, 3)});
+    EXPECT_GT(stick.Direction().x, 0.5f) << "a new touch steers again";
+    Root.ProcessInput(keys);
+    Send({Up({190, 100}, 3)});
+    EXPECT_EQ(stick.Direction(), glm::vec2(0.0f, 1.0f)) << "and a key pressed again";
+}
+
 }  // namespace

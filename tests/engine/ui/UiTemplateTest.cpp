@@ -93,6 +93,11 @@ TEST_F(UiTemplateTest, EveryScreenTemplateBuildsWithThePartsItsViewNeeds) {
         {"ui/goal_pointer.json",
          {{"Pointer/Arrow", Expected::Image}, {"Pointer/Ring", Expected::Panel}, {"Pointer/Badge", Expected::Panel},
           {"Pointer/Badge/Icon", Expected::Image}}},
+        {"ui/settings_panel.json",
+         {{"SettingsButton", Expected::Button}, {"Panel", Expected::Panel}, {"Panel/SoundSwitch", Expected::Button},
+          {"Panel/SoundSwitch/On", Expected::Label}, {"Panel/SoundSwitch/Off", Expected::Label},
+          {"Panel/HapticsSwitch", Expected::Button}, {"Panel/HapticsSwitch/On", Expected::Label},
+          {"Panel/HapticsSwitch/Off", Expected::Label}, {"Panel/SettingsCloseButton", Expected::Button}}},
     };
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(HEAPFIELD_SOURCE_DIR) / "content/ui")) {

@@ -23,6 +23,7 @@ protected:
         Level =
             std::make_unique<Tidewren::LevelPM>(Tidewren::LevelPM::Ctx{.OnShowChestPopup = &OnShowChestPopup,
                                                                        .OnHideChestPopup = &OnHideChestPopup,
+                                                                       .SettingsPanelOpen = &SettingsPanelOpen,
                                                                        .OnNextLevelButtonClicked = &NextLevel,
                                                                        .OnPlayerApproachedShip = &ShipReached,
                                                                        .OnLevelCompleted = &LevelCompleted,
@@ -66,6 +67,7 @@ protected:
     Engine::ReactiveProperty<std::int32_t> LevelCount{0};
     Engine::ReactiveProperty<LevelState> State{LevelState::LevelInProcess};
     Engine::ReactiveProperty<bool> Loading{false};
+    Engine::ReactiveProperty<bool> SettingsPanelOpen{false};
     std::unique_ptr<Tidewren::LevelPM> Level;
     std::unique_ptr<Tidewren::ChestPopupPM> Popup;
     std::vector<Tidewren::IRewardedTrigger*> AskedFor;
@@ -89,6 +91,30 @@ TEST_F(ChestPopupPMTest, AnOfferPausesTheLevelAndARefusalResumesItForTheLastChes
     EXPECT_EQ(Refused[0], &OtherRecord) << "the chest that raised the popup last";
     RefuseTap.Invoke();
     EXPECT_EQ(Refused.size(), 1u) << "a closed popup refuses nothing";
+}
+
+// The settings panel pauses as the popup does; the level plays again only
+// once neither is open, and never after the ship.
+TEST_F(ChestPopupPMTest, TheSettingsPanelPausesTheLevelAndTheLastToCloseResumesIt) {
+    SettingsPanelOpen.SetValue(true);
+    EXPECT_EQ(State.Value(), LevelState::LevelPaused);
+    SettingsPanelOpen.SetValue(false);
+    EXPECT_EQ(State.Value(), LevelState::LevelInProcess);
+
+    Offer(Chest, ChestRecord);
+    SettingsPanelOpen.SetValue(true);
+    SettingsPanelOpen.SetValue(false);
+    EXPECT_EQ(State.Value(), LevelState::LevelPaused) << "the chest is still offered";
+    SettingsPanelOpen.SetValue(true);
+    RefuseTap.Invoke();
+    EXPECT_EQ(State.Value(), LevelState::LevelPaused) << "the panel is still open";
+    SettingsPanelOpen.SetValue(false);
+    EXPECT_EQ(State.Value(), LevelState::LevelInProcess);
+
+    ShipReached.Invoke();
+    SettingsPanelOpen.SetValue(true);
+    SettingsPanelOpen.SetValue(false);
+    EXPECT_EQ(State.Value(), LevelState::LevelCompleted);
 }
 
 TEST_F(ChestPopupPMTest, AShowAdTapAsksOnceAndShowsTheLoadingStateForAtMostFiveSeconds) {
