@@ -12,8 +12,8 @@ constexpr float FontSize = 15.0f;
 constexpr float RowHeight = 19.0f;
 constexpr float Margin = 8.0f;
 constexpr float Padding = 10.0f;
-// DejaVu Sans averages a little over half its height a character.
-constexpr float CharacterWidth = FontSize * 0.56f;
+// DejaVu Sans averages under half its height a character.
+constexpr float CharacterWidth = FontSize * 0.5f;
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -66,7 +66,7 @@ void DrawContentFaultPanel(Engine::DrawList2D& out, const std::vector<std::strin
     if (rows.empty()) return;
     const float height = 2.0f * Padding + RowHeight * static_cast<float>(rows.size());
     const auto at = [scale](float x, float y) { return glm::vec2(x, y) * scale; };
-    out.Rect(at(Margin, Margin), at(Margin + width, Margin + height), {0.32f, 0.04f, 0.04f, 0.88f}, 10.0f * scale);
+    out.Rect(at(Margin, Margin), at(Margin + width, Margin + height), {0.30f, 0.04f, 0.04f, 0.94f}, 10.0f * scale);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float baseline = Margin + Padding + RowHeight * static_cast<float>(i + 1) - 4.0f;
         const glm::vec4 color = i == 0 ? glm::vec4(1.0f, 0.82f, 0.4f, 1.0f) : glm::vec4(1.0f);
