@@ -158,10 +158,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     int startLevel = 0;
     auto* startLevelOption =
         app.add_option("--level", startLevel,
-                       "Start at level N of the chain with its start purse, on a scratch save: the player's is left alone")
+                       "Start at level N of the chain with its start purse, on a scratch save: "
+                       "the player's is left alone")
             ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     app.add_flag("--watch-content", options.WatchContent,
-                 "Check the content again when a file of it changes, and rebuild the level from it; on a scratch save");
+                 "Check the content again when a file of it changes, and rebuild the level from it; "
+                 "on a scratch save");
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     std::string windowSize;

@@ -24,7 +24,10 @@ ContentReload::ContentReload(GameSession& session, const std::filesystem::path& 
       _watch(session.Work(),
              ContentWatchSources{.Stamp = [contentFolder] { return StampContentFolder(contentFolder); },
                                  .Check = [contentFolder] { return CheckContentOnItsOwn(contentFolder); }},
-             [this](CheckedContent checked) { _session.RestartLevel(std::move(checked)); }) {
+             [this](CheckedContent checked) {
+                 _session.RestartLevel(std::move(checked));
+                 _rebuilding = true;
+             }) {
     Engine::Scheduler& scheduler = session.Loop().GetScheduler();
     _everyFrame = scheduler.EveryFrame([this, &scheduler] {
         if (_watch.ChecksDone() != _checksSeen) {
@@ -33,6 +36,12 @@ ContentReload::ContentReload(GameSession& session, const std::filesystem::path& 
             if (!_watch.Faults().empty()) {
                 scheduler.Log().Warning("the changed content is refused; the level plays on as it was");
             }
+        }
+        const Tidewren::LevelEntity* level = _session.Game() ? _session.Game()->CurrentLevel() : nullptr;
+        if (_rebuilding && level != nullptr && level->IsBuilt()) {
+            _rebuilding = false;
+            scheduler.Log().Info("level " + std::to_string(_session.Game()->LevelIndex() + 1) +
+                                 " built again from the changed content");
         }
         _watch.Update(scheduler.Time().RealTime);
     });
@@ -46,6 +55,8 @@ ContentReload::ContentReload(GameSession& session, const std::filesystem::path& 
 
 namespace Heapfield {
 
-ContentReload::~ContentReload() { _session.SetOverlay(nullptr); }
+ContentReload::~ContentReload() {
+    _session.SetOverlay(nullptr);
+}
 
 }  // namespace Heapfield

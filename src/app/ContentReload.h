@@ -29,6 +29,8 @@ private:
     GameSession& _session;
     ContentWatch _watch;
     std::size_t _checksSeen = 0;
+    // From a restart until its level is built, which the log tells.
+    bool _rebuilding = false;
     Engine::Subscription _everyFrame;
 };
 

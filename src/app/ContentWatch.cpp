@@ -21,7 +21,8 @@ ContentWatch::ContentWatch(Engine::Worker& worker, ContentWatchSources sources,
       _self(std::make_shared<ContentWatch*>(this)) {}
 
 void ContentWatch::Update(Engine::Ticks realTime) {
-    if (_looking || (_lastLook && realTime - *_lastLook < LookTicks)) return;
+    if (_looking || (_lastLook && realTime - *_lastLook < LookTicks))
+        return;
     _lastLook = realTime;
     _looking = true;
     Engine::Scheduler* mainThread = &_worker.MainThread();
@@ -38,18 +39,21 @@ void ContentWatch::Update(Engine::Ticks realTime) {
             }
         }
         mainThread->Post([self, outcome] {
-            if (const auto watch = self.lock()) (*watch)->Receive(*outcome);
+            if (const auto watch = self.lock())
+                (*watch)->Receive(*outcome);
         });
     });
 }
 
 void ContentWatch::Receive(Outcome& outcome) {
     _looking = false;
-    if (!outcome.Stamp || outcome.Stamp == _knownStamp) return;
+    if (!outcome.Stamp || outcome.Stamp == _knownStamp)
+        return;
     // Seen, whatever the check made of it: the same files are not checked twice.
     _knownStamp = outcome.Stamp;
     ++_checksDone;
-    if (outcome.Error) std::rethrow_exception(outcome.Error);
+    if (outcome.Error)
+        std::rethrow_exception(outcome.Error);
     if (outcome.Faults) {
         _faults = *outcome.Faults;
         return;

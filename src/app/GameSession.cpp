@@ -122,7 +122,8 @@ void GameSession::RestartLevel(CheckedContent checked) {
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
     _retiredContent = std::move(_content);
     _content = std::make_unique<Tidewren::ContentProvider>(std::move(checked.Content));
-    _loop.GetScheduler().Log().Info("level " + std::to_string(at.LevelIndex + 1) + " rebuilt from the changed content");
+    _loop.GetScheduler().Log().Info("level " + std::to_string(at.LevelIndex + 1) +
+                                    " begun again from the changed content");
     _entryPoint->Restart(GameCtx(at));
 }
 

@@ -12,7 +12,8 @@ using Heapfield::ContentFaultRows;
 
 std::vector<std::string> Faults(std::size_t count) {
     std::vector<std::string> faults;
-    for (std::size_t i = 0; i < count; ++i) faults.push_back("levels/level1.json: zones[" + std::to_string(i) + "]: bad");
+    for (std::size_t i = 0; i < count; ++i)
+        faults.push_back("levels/level1.json: zones[" + std::to_string(i) + "]: bad");
     return faults;
 }
 
@@ -25,7 +26,8 @@ TEST(ContentFaultPanelTest, ShowsEightFaultsUnderAHeadingAndCountsTheRest) {
     };
     const Case cases[] = {
         {1, 2, "The content has 1 fault; the level plays on as it was:", "levels/level1.json: zones[0]: bad"},
-        {8, 9, "The content has 8 faults; the level plays on as it was:", "levels/level1.json: zones[7]: bad"},
+        {8, 9,
+         "The content has 8 faults; the level plays on as it was:", "levels/level1.json: zones[7]: bad"},
         {9, 10, "The content has 9 faults; the level plays on as it was:", "+1 more"},
         {30, 10, "The content has 30 faults; the level plays on as it was:", "+22 more"},
     };
@@ -50,7 +52,8 @@ TEST(ContentFaultPanelTest, ALongFaultWrapsAtSpacesAndEndsInAnEllipsis) {
         {"aaaa bbbb cccc", {"aaaa bbbb", "    cccc"}},
         {"aaaa bbbb cccc dddd eeee ffff gggg", {"aaaa bbbb", "    cccc", "    ddd..."}},
         {"abcdefghijklmno", {"abcdefghij", "    klmno"}},
-        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "    \xC3\xA9"}},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "    \xC3\xA9"}},
         {"abcdefghi\xC3\xA9xyz", {"abcdefghi", "    \xC3\xA9xyz"}},
     };
     for (const Case& c : cases) {

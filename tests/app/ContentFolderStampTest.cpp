@@ -38,7 +38,8 @@ TEST(ContentFolderStampTest, EveryEditChangesTheStampAndNothingElseDoes) {
         {"a byte more", [&] { Write(folder / "levels" / "level1.json", "{\"zones\": [] }"); }},
         {"same size, saved later",
          [&] {
-             fs::last_write_time(folder / "catalog.json", fs::file_time_type(std::chrono::seconds(1'700'000'001)));
+             fs::last_write_time(folder / "catalog.json",
+                                 fs::file_time_type(std::chrono::seconds(1'700'000'001)));
          }},
         {"a file added", [&] { Write(folder / "levels" / "level2.json", "{}"); }},
         {"a file removed", [&] { fs::remove(folder / "catalog.json"); }},

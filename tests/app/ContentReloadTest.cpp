@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
@@ -41,13 +40,16 @@ protected:
 
     void RunUntilTheLevelIsBuilt() {
         for (int frame = 0; frame < 120; ++frame) {
-            if (Level() != nullptr && Level()->IsBuilt()) return;
+            if (Level() != nullptr && Level()->IsBuilt())
+                return;
             Session.Loop().RunFrames(1);
         }
         FAIL() << "the level was never built";
     }
     const Tidewren::LevelEntity* Level() { return Session.Game()->CurrentLevel(); }
-    float FirstRespawnTime() { return Level()->GetCtx().LevelConfigData.zones.at(0).HeapDatas.at(0).RespawnTime; }
+    float FirstRespawnTime() {
+        return Level()->GetCtx().LevelConfigData.zones.at(0).HeapDatas.at(0).RespawnTime;
+    }
 
     void EditLevel2(const std::function<void(nlohmann::ordered_json&)>& edit) {
         const fs::path file = Content / "levels" / "level2.json";
@@ -55,7 +57,9 @@ protected:
         edit(level);
         std::ofstream(file) << level.dump(2);
     }
-    nlohmann::ordered_json& FirstHeap(nlohmann::ordered_json& level) { return level["zones"][0]["HeapDatas"][0]; }
+    nlohmann::ordered_json& FirstHeap(nlohmann::ordered_json& level) {
+        return level["zones"][0]["HeapDatas"][0];
+    }
 
     fs::path Folder = Testing::FreshTestFolder("reload");
     fs::path Content = Folder / "content";

@@ -42,26 +42,29 @@ protected:
             .Stamp = [folder = Fake]() -> std::optional<std::uint64_t> {
                 ++folder->Stamps;
                 const std::int64_t stamp = folder->Stamp;
-                if (stamp < 0) return std::nullopt;
+                if (stamp < 0)
+                    return std::nullopt;
                 return static_cast<std::uint64_t>(stamp);
             },
             .Check = [folder = Fake]() -> CheckedContent {
                 ++folder->Checks;
                 switch (folder->Answer.load()) {
-                case Verdict::Refused:
-                    throw ContentRefused({"levels/level1.json: zones[0]: fault " + std::to_string(folder->Stamp)});
-                case Verdict::Throws:
-                    throw std::logic_error("a broken invariant in the checker");
-                case Verdict::Passes:
-                    break;
+                    case Verdict::Refused:
+                        throw ContentRefused(
+                            {"levels/level1.json: zones[0]: fault " + std::to_string(folder->Stamp)});
+                    case Verdict::Throws:
+                        throw std::logic_error("a broken invariant in the checker");
+                    case Verdict::Passes:
+                        break;
                 }
                 CheckedContent checked;
                 checked.Content.PlayerData.Player.StartCoinsAmount = static_cast<std::int32_t>(folder->Stamp);
                 return checked;
             }};
-        Watch = std::make_unique<Heapfield::ContentWatch>(Work, std::move(sources), [this](CheckedContent checked) {
-            Passed.push_back(checked.Content.PlayerData.Player.StartCoinsAmount);
-        });
+        Watch = std::make_unique<Heapfield::ContentWatch>(
+            Work, std::move(sources), [this](CheckedContent checked) {
+                Passed.push_back(checked.Content.PlayerData.Player.StartCoinsAmount);
+            });
         Updates = Scheduler.EveryFrame([this] { Watch->Update(Loop.Time().RealTime); });
     }
 
@@ -97,12 +100,10 @@ TEST_F(ContentWatchTest, EachChangeIsCheckedOnceAndFaultsStayUntilAPass) {
         std::size_t Faults;
     };
     const Change changes[] = {
-        {2, Verdict::Passes, {2}, 0},
-        {3, Verdict::Refused, {2}, 1},
+        {2, Verdict::Passes, {2}, 0},  {3, Verdict::Refused, {2}, 1},
         {-1, Verdict::Passes, {2}, 1},  // the folder is away for a moment: nothing is checked
         {3, Verdict::Passes, {2}, 1},   // back as it was refused: not checked again
-        {4, Verdict::Refused, {2}, 1},
-        {5, Verdict::Passes, {2, 5}, 0},
+        {4, Verdict::Refused, {2}, 1}, {5, Verdict::Passes, {2, 5}, 0},
     };
     for (const Change& change : changes) {
         Fake->Stamp = change.Stamp;

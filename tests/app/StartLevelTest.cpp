@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "support/ProcessRunner.h"
 #include "support/TestFolder.h"
@@ -20,7 +19,8 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
@@ -33,7 +33,8 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
 nlohmann::json SummaryIn(const std::string& output) {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
+        if (!line.empty() && line.front() == '{')
+            return nlohmann::json::parse(line);
     }
     ADD_FAILURE() << "no summary in:\n" << output;
     return {};
@@ -49,10 +50,11 @@ std::string RunIn(const fs::path& folder, const std::string& arguments) {
 // folder as it was. Its own scratch folder is gone when it ends.
 TEST(StartLevelTest, StartsAtTheLevelAfreshAndLeavesThePlayersFolderAlone) {
     const fs::path folder = Testing::FreshTestFolder("start-level");
-    const auto player = Testing::RunGame(RunIn(folder, "--headless --autoplay --levels 1 --seconds 3600 --summary"),
-                                         "2>/dev/null");
+    const auto player = Testing::RunGame(
+        RunIn(folder, "--headless --autoplay --levels 1 --seconds 3600 --summary"), "2>/dev/null");
     ASSERT_EQ(player.ExitCode, 0) << player.Output;
-    ASSERT_GT(SummaryIn(player.Output)["resources"]["Coin"].get<int>(), 0) << "the player's purse is not the start's";
+    ASSERT_GT(SummaryIn(player.Output)["resources"]["Coin"].get<int>(), 0)
+        << "the player's purse is not the start's";
     const auto before = FilesIn(folder);
     ASSERT_TRUE(before.contains("GameSaveData.sv"));
 
@@ -78,12 +80,14 @@ TEST(StartLevelTest, StartsAtTheLevelAfreshAndLeavesThePlayersFolderAlone) {
 TEST(StartLevelTest, ALevelPastTheChainIsRefusedWithTheUsage) {
     const fs::path folder = Testing::FreshTestFolder("start-level-past") / "never-made";
     for (const char* level : {"6", "2147483647"}) {
-        const auto refused = Testing::RunGame(RunIn(folder, std::string("--headless --seconds 1 --level ") + level));
+        const auto refused =
+            Testing::RunGame(RunIn(folder, std::string("--headless --seconds 1 --level ") + level));
         EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
         EXPECT_NE(refused.Output.find("the chain has 5 levels"), std::string::npos) << refused.Output;
         EXPECT_NE(refused.Output.find("Usage: heapfield"), std::string::npos) << refused.Output;
     }
-    EXPECT_EQ(Testing::RunGame(RunIn(folder, "--headless --seconds 1 --level 5")).ExitCode, 0) << "the last one";
+    EXPECT_EQ(Testing::RunGame(RunIn(folder, "--headless --seconds 1 --level 5")).ExitCode, 0)
+        << "the last one";
     EXPECT_FALSE(fs::exists(folder)) << "a designer's run never makes the player's data folder";
 }
 
@@ -91,8 +95,8 @@ TEST(StartLevelTest, ALevelPastTheChainIsRefusedWithTheUsage) {
 // back to the first, whose start purse is the chain's.
 TEST(StartLevelTest, AutoplayPlaysOnFromTheChosenLevel) {
     const fs::path folder = Testing::FreshTestFolder("start-level-autoplay");
-    const auto run = Testing::RunGame(RunIn(folder, "--headless --autoplay --level 5 --levels 1 --seconds 3600 --summary"),
-                                      "2>/dev/null");
+    const auto run = Testing::RunGame(
+        RunIn(folder, "--headless --autoplay --level 5 --levels 1 --seconds 3600 --summary"), "2>/dev/null");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const nlohmann::json summary = SummaryIn(run.Output);
     ASSERT_EQ(summary["levels"].size(), 2u) << summary.dump();
