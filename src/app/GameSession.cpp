@@ -109,16 +109,19 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
         Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});
     _appVersion = appVersion;
-    std::optional<Tidewren::ChainStart> startAt;
-    if (_startLevel) startAt = Tidewren::ChainStart{.LevelIndex = *_startLevel - 1, .LevelCount = *_startLevel - 1};
-    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(GameCtx(startAt));
+    if (_startLevel) _startAt = Tidewren::ChainStart{.LevelIndex = *_startLevel - 1, .LevelCount = *_startLevel - 1};
+    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(GameCtx(_startAt));
 }
 
 void GameSession::RestartLevel(CheckedContent checked) {
     const Tidewren::GameEntity& game = *Game();
-    // The running level has counted itself; the rebuilt one counts itself again.
+    // A game still reading its save has not reached its start yet. The
+    // running level has counted itself; the rebuilt one counts itself again.
     const std::int32_t countBefore = game.LevelCount() - (game.CurrentLevel() != nullptr ? 1 : 0);
-    const Tidewren::ChainStart at{.LevelIndex = game.LevelIndex(), .LevelCount = std::max(countBefore, 0)};
+    const Tidewren::ChainStart at =
+        game.IsBuilt() ? Tidewren::ChainStart{.LevelIndex = game.LevelIndex(), .LevelCount = std::max(countBefore, 0)}
+                       : _startAt.value_or(Tidewren::ChainStart{.LevelIndex = 0, .LevelCount = 0});
+    _startAt = at;
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
     _retiredContent = std::move(_content);
     _content = std::make_unique<Tidewren::ContentProvider>(std::move(checked.Content));

@@ -108,6 +108,8 @@ private:
     std::unique_ptr<Engine::ScratchFolder> _scratch;
     std::filesystem::path _dataFolder;
     std::optional<int> _startLevel;
+    // Where the running game was told to begin, if anywhere.
+    std::optional<Tidewren::ChainStart> _startAt;
     Engine::MainLoop _loop;
     Engine::Worker _worker;
     Engine::PhysicsWorld _physics;

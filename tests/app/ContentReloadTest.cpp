@@ -111,3 +111,27 @@ TEST_F(ContentReloadTest, AnEditShowsWithinASecondAndAFaultKeepsTheLevelPlaying)
 }
 
 }  // namespace
+
+namespace {
+
+// Content that changes while the game still reads its save rebuilds the
+// game at the level it was told to begin at, not at the chain's first.
+TEST(ContentReloadBeforeTheStartTest, AGameNotYetBuiltIsBegunAgainWhereItWasToBegin) {
+    const fs::path folder = Testing::FreshTestFolder("reload-early");
+    Heapfield::LaunchOptions options;
+    options.Headless = true;
+    options.ContentDir = fs::path(HEAPFIELD_SOURCE_DIR) / "content";
+    options.StartLevel = 3;
+    options.WatchContent = true;
+    Engine::CaptureLog log;
+    Heapfield::GameSession session(options, Engine::AppInfo{"9.9.9-test"}, log);
+    session.StartGame(options.ContentDir, "9.9.9-test");
+    ASSERT_FALSE(session.Game()->IsBuilt());
+    session.RestartLevel(session.ReadContent(options.ContentDir));
+    session.Loop().RunFrames(30);
+    ASSERT_TRUE(session.Game()->IsBuilt());
+    EXPECT_EQ(session.Game()->LevelIndex(), 2);
+    EXPECT_EQ(session.Game()->LevelCount(), 3);
+}
+
+}  // namespace
