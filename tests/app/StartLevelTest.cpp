@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -70,11 +69,13 @@ TEST(StartLevelTest, StartsAtTheLevelAfreshAndLeavesThePlayersFolderAlone) {
     }
     EXPECT_EQ(FilesIn(folder), before);
 
-    std::smatch scratch;
-    ASSERT_TRUE(std::regex_search(designer.Output, scratch, std::regex("data in (\\S+) \\(scratch")))
-        << designer.Output;
-    EXPECT_NE(fs::path(scratch[1].str()), folder);
-    EXPECT_FALSE(fs::exists(scratch[1].str())) << "the scratch folder goes with the run";
+    const std::size_t named = designer.Output.find("data in ");
+    const std::size_t marked = designer.Output.find(" (scratch", named);
+    ASSERT_TRUE(named != std::string::npos && marked != std::string::npos) << designer.Output;
+    const fs::path scratch = designer.Output.substr(named + 8, marked - named - 8);
+    EXPECT_NE(scratch, folder);
+    EXPECT_EQ(scratch.parent_path(), fs::temp_directory_path());
+    EXPECT_FALSE(fs::exists(scratch)) << "the scratch folder goes with the run";
 }
 
 TEST(StartLevelTest, ALevelPastTheChainIsRefusedWithTheUsage) {
