@@ -157,8 +157,9 @@ TEST_F(ContentWatchTest, ASlowLookNeitherStallsFramesNorPilesUp) {
         EXPECT_EQ(Frame(), 120);
         EXPECT_EQ(Work.Outstanding(), 2u) << "the gate and one look";
         EXPECT_TRUE(Passed.empty());
+        gate.Release();
+        Work.WaitIdle();  // off the gate before it goes
     }
-    Work.WaitIdle();
     Loop.RunFrames(1);
     EXPECT_EQ(Passed, (std::vector<std::int32_t>{2}));
     EXPECT_EQ(Fake->Checks, 1);
@@ -172,8 +173,9 @@ TEST_F(ContentWatchTest, AnOutcomeForAWatchThatWentIsDropped) {
         Loop.RunFrames(1);
         Updates.Dispose();
         Watch.reset();
+        gate.Release();
+        Work.WaitIdle();
     }
-    Work.WaitIdle();
     Loop.RunFrames(2);
     EXPECT_EQ(Fake->Checks, 1);
     EXPECT_TRUE(Passed.empty());
