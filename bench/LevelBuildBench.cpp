@@ -59,6 +59,7 @@ void BM_BuildLevel(benchmark::State& state) {
                                    .Worker = &worker,
                                    .DataFolder = folder,
                                    .AppVersion = "0.3.2",
+                                   .StartAt = std::nullopt,
                                    .Services = &services});
         loop.RunFrames(3);
         for (auto _ : state) {

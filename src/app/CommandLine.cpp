@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -158,6 +159,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* progressFileOption = app.add_option(
         "--progress-file", progressFile,
         "Keep a headless run's frames and saves in this file as it goes, for tools that kill the run from outside");
+    int startLevel = 0;
+    auto* startLevelOption =
+        app.add_option("--level", startLevel,
+                       "Start at level N of the chain with its start purse, on a scratch save: "
+                       "the player's is left alone")
+            ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_flag("--watch-content", options.WatchContent,
+                 "Check the content again when a file of it changes, and rebuild the level from it; "
+                 "on a scratch save");
     std::string screenshot;
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     std::string windowSize;
@@ -190,6 +200,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (secondsOption->count() > 0) options.Seconds = seconds;
     if (levelsOption->count() > 0) options.Levels = levels;
     if (progressFileOption->count() > 0) options.ProgressFile = progressFile;
+    if (startLevelOption->count() > 0) options.StartLevel = startLevel;
     if (dataDirOption->count() > 0) options.DataDir = dataDir;
     if (screenshotOption->count() > 0) options.Screenshot = screenshot;
     if (windowSizeOption->count() > 0) {
@@ -204,6 +215,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     }
     if (analyticsReportOption->count() > 0) options.AnalyticsReport = std::filesystem::path(analyticsReport);
     return {options, 0};
+}
+
+std::string UsageText() {
+    const char* const argv[] = {"heapfield", "--help"};
+    std::ostringstream help;
+    std::ostringstream ignored;
+    ParseCommandLine(2, argv, help, ignored);
+    return help.str();
 }
 
 bool HasDisplay(const EnvironmentLookup& env) {

@@ -1,6 +1,9 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
+
 #include "analytics/AnalyticsServiceInitializer.h"
+#include "app/CommandLine.h"
 #include "app/SessionComponents.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
@@ -18,16 +21,25 @@ Engine::LoopSettings Settings(const LaunchOptions& options) {
     return settings;
 }
 
-// A session that only checks content touches no folder: it has no data folder.
-std::filesystem::path DataFolderOf(const LaunchOptions& options) {
-    return options.CheckContent ? std::filesystem::path() : Engine::PrepareDataFolder(options.DataDir);
+// A session that only checks content touches no folder: it has no data
+// folder. A designer's run saves into a scratch folder of its own.
+std::filesystem::path DataFolderOf(const LaunchOptions& options, const Engine::ScratchFolder* scratch) {
+    if (options.CheckContent) return {};
+    if (scratch != nullptr) return scratch->Path();
+    return Engine::PrepareDataFolder(options.DataDir);
+}
+
+bool IsDesignerRun(const LaunchOptions& options) {
+    return !options.CheckContent && (options.StartLevel || options.WatchContent);
 }
 
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                          std::unique_ptr<Engine::IHaptics> haptics)
-    : _dataFolder(DataFolderOf(options)),
+    : _scratch(IsDesignerRun(options) ? std::make_unique<Engine::ScratchFolder>("heapfield-scratch") : nullptr),
+      _dataFolder(DataFolderOf(options, _scratch.get())),
+      _startLevel(options.StartLevel),
       _loop(log, Settings(options)),
       _worker(_loop.GetScheduler()),
       _physics(log),
@@ -51,7 +63,8 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
     _sendAnalyticsAtQuit = _loop.GetScheduler().OnQuit([this] { _analytics.SendEvents(); });
     RegisterSessionComponents(_components, _physics, _tweens, &_sprites, &_routes, &_services);
     log.Info("Heapfield " + app.Version + ", seed " + std::to_string(options.Seed) +
-             (_dataFolder.empty() ? std::string(", no data folder") : ", data in " + _dataFolder.string()));
+             (_dataFolder.empty() ? std::string(", no data folder") : ", data in " + _dataFolder.string()) +
+             (_scratch ? std::string(" (scratch: the player's data folder is left alone)") : std::string()));
 }
 
 void GameSession::ProcessInput(glm::vec2 screenSize) {
@@ -67,7 +80,12 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     Engine::ILog& log = _loop.GetScheduler().Log();
     CheckedContent checked = ReadRememberedContent(contentFolder, _components, _dataFolder, appVersion, log);
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
-    _content = std::move(checked.Content);
+    const std::size_t chainLength = checked.Content.LevelDataChain.size();
+    if (_startLevel && static_cast<std::size_t>(*_startLevel) > chainLength) {
+        throw StartLevelOutOfRange("--level " + std::to_string(*_startLevel) + ": the chain has " +
+                                   std::to_string(chainLength) + " levels");
+    }
+    _content = std::make_unique<Tidewren::ContentProvider>(std::move(checked.Content));
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
@@ -91,15 +109,41 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     auto& entry = _scene->CreateObject("EntryPoint");
     entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
         Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});
-    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(Tidewren::GameEntity::Ctx{.Content = &_content,
-                                                                                      .Worker = &_worker,
-                                                                                      .DataFolder = _dataFolder,
-                                                                                      .AppVersion = appVersion,
-                                                                                      .Services = &_services});
+    _appVersion = appVersion;
+    if (_startLevel) _startAt = Tidewren::ChainStart{.LevelIndex = *_startLevel - 1, .LevelCount = *_startLevel - 1};
+    _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(GameCtx(_startAt));
     _releaseInputOnReturn = _loop.GetScheduler().OnPause([this](bool paused) {
         if (!paused) _uiRoot->ReleaseAll();
     });
     FollowSwitches();
+}
+
+void GameSession::RestartLevel(CheckedContent checked) {
+    const Tidewren::GameEntity& game = *Game();
+    // A game still reading its save has not reached its start yet. The
+    // running level has counted itself; the rebuilt one counts itself again.
+    const std::int32_t countBefore = game.LevelCount() - (game.CurrentLevel() != nullptr ? 1 : 0);
+    const Tidewren::ChainStart at =
+        game.IsBuilt() ? Tidewren::ChainStart{.LevelIndex = game.LevelIndex(), .LevelCount = std::max(countBefore, 0)}
+                       : _startAt.value_or(Tidewren::ChainStart{.LevelIndex = 0, .LevelCount = 0});
+    _startAt = at;
+    for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
+    _retiredContent = std::move(_content);
+    _content = std::make_unique<Tidewren::ContentProvider>(std::move(checked.Content));
+    _loop.GetScheduler().Log().Info("level " + std::to_string(at.LevelIndex + 1) +
+                                    " begun again from the changed content");
+    _entryPoint->Restart(GameCtx(at));
+    // The switches live in the game's settings store, which goes with it.
+    FollowSwitches();
+}
+
+Tidewren::GameEntity::Ctx GameSession::GameCtx(std::optional<Tidewren::ChainStart> startAt) {
+    return Tidewren::GameEntity::Ctx{.Content = _content.get(),
+                                     .Worker = &_worker,
+                                     .DataFolder = _dataFolder,
+                                     .AppVersion = _appVersion,
+                                     .StartAt = startAt,
+                                     .Services = &_services};
 }
 
 void GameSession::FollowSwitches() {

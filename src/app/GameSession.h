@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CheckedContent.h"
@@ -15,6 +17,7 @@
 #include "engine/assets/FileAssetLoader.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/haptics/SwitchedHaptics.h"
+#include "engine/platform/ScratchFolder.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputRoutes.h"
@@ -29,6 +32,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenRunner.h"
+
+namespace Engine {
+class DrawList2D;
+}
 
 namespace Heapfield {
 
@@ -61,6 +68,14 @@ public:
     // are watched and driven (recording, replay, the autoplayer).
     Engine::InputRoutes& Routes() { return _routes; }
     Engine::UiRoot& Ui() { return *_uiRoot; }
+    // The one background thread (saves, content checks).
+    Engine::Worker& Work() { return _worker; }
+    // What is drawn over the UI wherever a frame is rendered, a window's or
+    // a screenshot's (a designer's panels); null for nothing.
+    void SetOverlay(std::function<void(Engine::DrawList2D&)> draw) { _overlay = std::move(draw); }
+    void DrawOverlay(Engine::DrawList2D& out) const {
+        if (_overlay) _overlay(out);
+    }
     // Hands this frame's input to the UI: buttons first, then the joystick.
     void ProcessInput(glm::vec2 screenSize);
     // Empty in a session that only checks content (--check-content).
@@ -76,6 +91,11 @@ public:
     // with what was read; throws ContentRefused before any of that. A
     // session that only checks content never calls it. Input and Ui() need it.
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
+    // Replaces the running game with one on `checked` at the level it plays,
+    // begun afresh (Tidewren::ChainStart): the level's progress restarts and
+    // the purse is the player's start purse. The content it replaces stays
+    // until the next restart, so the game that read it is freed first.
+    void RestartLevel(CheckedContent checked);
     // The running game, or null before StartGame.
     Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
     // The loop waits for the worker every frame, so that a headless run
@@ -95,7 +115,15 @@ private:
     // stored value as the game starts, then on every change.
     void OnSoundSwitch(bool on);
 
+    Tidewren::GameEntity::Ctx GameCtx(std::optional<Tidewren::ChainStart> startAt);
+
+    // The save folder of a designer's run (--level, --watch-content), which
+    // leaves the player's data folder alone; null otherwise.
+    std::unique_ptr<Engine::ScratchFolder> _scratch;
     std::filesystem::path _dataFolder;
+    std::optional<int> _startLevel;
+    // Where the running game was told to begin, if anywhere.
+    std::optional<Tidewren::ChainStart> _startAt;
     Engine::MainLoop _loop;
     Engine::Worker _worker;
     Engine::PhysicsWorld _physics;
@@ -113,10 +141,12 @@ private:
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
     Engine::SwitchedHaptics _switchedHaptics;
+    // Before the scene: the game on it reads the content until it goes.
+    std::unique_ptr<Tidewren::ContentProvider> _content;
+    std::unique_ptr<Tidewren::ContentProvider> _retiredContent;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::InputQueue _input;
     Engine::UiRoot* _uiRoot = nullptr;
-    Tidewren::ContentProvider _content;
     std::unique_ptr<Engine::FileAssetLoader> _assets;
     std::unique_ptr<Engine::TemplateInstantiator> _instantiator;
     // What every game object is handed; filled once the game starts.
@@ -128,6 +158,8 @@ private:
     Engine::Subscription _hapticsSwitch;
     Engine::Subscription _soundSwitch;
     bool _soundOn = true;
+    std::string _appVersion;
+    std::function<void(Engine::DrawList2D&)> _overlay;
 };
 
 }  // namespace Heapfield

@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/Autoplayer.h"
+#include "app/ContentReload.h"
 #include "app/LevelLog.h"
 #include "app/RecordAndReplay.h"
 #include "app/RunProgressFile.h"
@@ -73,6 +74,8 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
     GameSession session(options, app, log);
     session.StartGame(options.ContentDir, app.Version);
+    std::unique_ptr<ContentReload> reload;
+    if (options.WatchContent) reload = std::make_unique<ContentReload>(session, options.ContentDir);
     Engine::MainLoop& loop = session.Loop();
     Engine::InputScript script;
     if (options.InputScript) script = ReadInputScript(*options.InputScript);
@@ -142,6 +145,10 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
         summary["levels"] = levels.Summary();
         if (autoplayer && autoplayer->HasFailed()) summary["autoplayFailure"] = *autoplayer->Failure();
+        if (reload) {
+            summary["contentWatch"] = {{"checks", reload->Watch().ChecksDone()},
+                                       {"faults", reload->Watch().Faults()}};
+        }
         summaryOut << summary.dump() << std::endl;
     }
     return {exitCode};

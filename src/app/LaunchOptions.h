@@ -46,6 +46,12 @@ struct LaunchOptions {
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;
+    // --level: start at this level of the chain (1 is the first), as a
+    // fresh game arriving there would, on a scratch save of the run's own.
+    std::optional<int> StartLevel;
+    // --watch-content: check the content folder again whenever a file of it
+    // changes and rebuild the running level from it (ContentReload).
+    bool WatchContent = false;
     // --analytics-report: summarise this analytics file and exit; an empty
     // path is the data folder's own.
     std::optional<std::filesystem::path> AnalyticsReport;

@@ -28,6 +28,7 @@ void ScreenCapture::RenderNow() {
     Engine::DrawList2D overlay;
     _session.Ui().SetScreenSize(_window->WindowSize());
     _session.Ui().Draw(overlay);
+    _session.DrawOverlay(overlay);
     _renderer->Render(_session.World(), &overlay);
     _last = _renderer->ReadPixels();
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Autoplayer.h"
+#include "app/ContentReload.h"
 #include "app/FrameMeter.h"
 #include "app/PictureHold.h"
 #include "app/GameSession.h"
@@ -88,6 +89,8 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
     session.LetWorkerOverlapFrames();
     session.StartGame(options.ContentDir, app.Version);
+    std::unique_ptr<ContentReload> reload;
+    if (options.WatchContent) reload = std::make_unique<ContentReload>(session, options.ContentDir);
     // In a window the test ads show on screen and wait for their close button.
     session.AdSdk().SetUiRoot(&session.Ui());
     Engine::MainLoop& loop = session.Loop();
@@ -126,6 +129,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
         if (!hold.ShouldDraw(session.Game())) return;
         overlay.Clear();
         session.Ui().Draw(overlay);
+        session.DrawOverlay(overlay);
         if (showStats) {
             DrawFramePanel(overlay, session.Ui().Scale(), meter, renderer.Progress(), PacingName(*window, cap),
                            renderer.Stats());

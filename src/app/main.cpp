@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
         // As with a bad option: a file named on the command line is unusable.
         std::cerr << "heapfield: " << error.what() << '\n';
         return Heapfield::UsageExitCode;
+    } catch (const Heapfield::StartLevelOutOfRange& error) {
+        std::cerr << "heapfield: " << error.what() << "\n\n" << Heapfield::UsageText();
+        return Heapfield::UsageExitCode;
     } catch (const Heapfield::ContentRefused& refused) {
         // Bad content is refused with its faults instead of crashing the game.
         for (const auto& line : refused.Lines()) log->Error(line);

@@ -15,6 +15,18 @@ public:
 
     GameEntity* Game() const { return _gameEntity.get(); }
 
+    // Replaces the running game with one made from `ctx`: the old one is
+    // disposed at once and freed at the end of the frame, as a replaced
+    // level is, so that what it still calls in this frame finds it disposed.
+    void Restart(GameEntity::Ctx ctx) {
+        _ctx = std::move(ctx);
+        if (_gameEntity) {
+            _gameEntity->Dispose();
+            _ctx.Services->Scheduler->DeleteAtEndOfFrame(std::move(_gameEntity));
+        }
+        CreateGameEntity();
+    }
+
 protected:
     void OnAdded() override { CreateGameEntity(); }
     void OnDestroy() override {

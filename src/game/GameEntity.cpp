@@ -68,6 +68,7 @@ void GameEntity::CreatePM() {
                                                  .LevelCount = _levelCount,
                                                  .GameSaveData = _gameSaveData->Value(),
                                                  .AppVersion = _ctx.AppVersion,
+                                                 .StartAt = _ctx.StartAt,
                                                  .Services = _ctx.Services});
 }
 
@@ -88,7 +89,7 @@ void GameEntity::LoadLevel(const LevelConfigData* levelConfigData, bool initialL
                          .LevelCount = _levelCount,
                          .CollectSaveData = _collectSaveData,
                          .ResourcesAmount = _resourcesAmount,
-                         .GameSaveData = initialLevelLoading ? _gameSaveData->Value() : nullptr,
+                         .GameSaveData = initialLevelLoading && !_ctx.StartAt ? _gameSaveData->Value() : nullptr,
                          .LevelIndex = _levelIndex->Value(),
                          .Crystals = &_crystals,
                          .Pools = _pools.get(),

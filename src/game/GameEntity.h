@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/EngineServices.h"
@@ -13,6 +14,7 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "game/ChainStart.h"
 #include "game/GamePM.h"
 #include "game/LevelEntity.h"
 #include "level/crystal/CrystalStock.h"
@@ -35,6 +37,10 @@ public:
         Engine::Worker* Worker;
         std::filesystem::path DataFolder;
         std::string AppVersion;
+        // Given: the game begins at this level of the chain, as a fresh game
+        // arriving there would, whatever the save in the data folder holds;
+        // it still saves there as it plays.
+        std::optional<ChainStart> StartAt;
         // Shared with every level; see EngineServices for what may be null.
         const Tools::EngineServices* Services;
     };

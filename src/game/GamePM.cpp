@@ -22,7 +22,12 @@ GamePM::GamePM(Ctx ctx) : _ctx(std::move(ctx)) {
     AddForDisposal(_ctx.CollectSaveData->SubscribeWithSkip(
         [this](const std::shared_ptr<Tidewren::GameSaveData>& record) { CollectSaveData(*record); }));
     SetInitialResources();
-    if (_ctx.GameSaveData) ParseGameSaveData(*_ctx.GameSaveData);
+    if (_ctx.StartAt) {
+        _ctx.LevelIndex->SetValue(_ctx.StartAt->LevelIndex);
+        _ctx.LevelCount->SetValue(_ctx.StartAt->LevelCount);
+    } else if (_ctx.GameSaveData) {
+        ParseGameSaveData(*_ctx.GameSaveData);
+    }
     LoadInitialLevel();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/EngineServices.h"
 #include "content/LevelConfigData.h"
@@ -13,6 +14,7 @@
 #include "framework/ReactiveTrigger.h"
 #include "content/GameSaveData.h"
 #include "content/ResourceType.h"
+#include "game/ChainStart.h"
 
 namespace Tidewren {
 
@@ -35,6 +37,8 @@ public:
         // The record read at start, or null.
         std::shared_ptr<const Tidewren::GameSaveData> GameSaveData;
         std::string AppVersion;
+        // Given: the game begins here and the record is not applied.
+        std::optional<ChainStart> StartAt;
         const Tools::EngineServices* Services;
     };
 

@@ -43,6 +43,7 @@ protected:
                                                                                 .Worker = &Work,
                                                                                 .DataFolder = Folder,
                                                                                 .AppVersion = "0.3.2",
+                                                                                .StartAt = std::nullopt,
                                                                                 .Services = &Services});
         RunUntilTheLevelIsBuilt();
     }

@@ -46,6 +46,24 @@ TEST(CommandLineTest, DefaultsAreFixed) {
     EXPECT_EQ(parsed.Options->Seed, 1u);
     EXPECT_FALSE(parsed.Options->DataDir);
     EXPECT_TRUE(std::filesystem::is_directory(parsed.Options->ContentDir));
+    EXPECT_FALSE(parsed.Options->StartLevel);
+    EXPECT_FALSE(parsed.Options->WatchContent);
+}
+
+// The chain's length is the content's to tell (the run refuses a level past
+// it); the command line refuses what no chain has.
+TEST(CommandLineTest, TheDesignersStartLevelAndWatch) {
+    const auto both = Parse({"--level", "3", "--watch-content"});
+    ASSERT_TRUE(both.Options);
+    EXPECT_EQ(both.Options->StartLevel, 3);
+    EXPECT_TRUE(both.Options->WatchContent);
+    for (const char* level : {"0", "-1", "two", "1.5"}) {
+        std::string errors;
+        const auto parsed = Parse({"--level", level}, &errors);
+        EXPECT_EQ(parsed.ExitCode, Heapfield::UsageExitCode) << level;
+        EXPECT_NE(errors.find("Usage"), std::string::npos) << level;
+    }
+    EXPECT_NE(Heapfield::UsageText().find("--level INT"), std::string::npos);
 }
 
 TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {

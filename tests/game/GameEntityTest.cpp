@@ -38,7 +38,8 @@ protected:
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(
             Tidewren::GameEntity::Ctx{
-            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .StartAt = std::nullopt,
+            .Services = &Services});
         RunUntilTheLevelIsBuilt();
     }
 
@@ -194,7 +195,8 @@ TEST_F(GameEntityTest, FiftyLevelChangesKeepOneLevelAlive) {
 TEST_F(GameEntityTest, GameDisposedWhileTheSaveLoadsCreatesNothing) {
     Game = std::make_unique<Tidewren::GameEntity>(
         Tidewren::GameEntity::Ctx{
-            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .StartAt = std::nullopt,
+            .Services = &Services});
     Game->Dispose();
     Loop.RunFrames(3);
     EXPECT_FALSE(Game->IsBuilt());

@@ -16,7 +16,8 @@ using Tidewren::ResourceType;
 
 // The game entity's members around GamePM, with a log of what happens in order.
 struct GameState {
-    explicit GameState(std::size_t chainLength, std::shared_ptr<const GameSaveData> record = nullptr) {
+    explicit GameState(std::size_t chainLength, std::shared_ptr<const GameSaveData> record = nullptr,
+                       std::optional<Tidewren::ChainStart> startAt = std::nullopt) {
         content.PlayerData.Player.StartCoinsAmount = 30;
         content.LevelDataChain.resize(chainLength);
         loads = loadLevel.SubscribeWithSkip([this](const Tidewren::LevelConfigData* const& level, const bool& initial) {
@@ -38,6 +39,7 @@ struct GameState {
                                                                  .LevelCount = &levelCount,
                                                                  .GameSaveData = std::move(record),
                                                                  .AppVersion = "0.3.2",
+                                                                 .StartAt = startAt,
                                                                  .Services = &services});
     }
     ~GameState() { pm->Dispose(); }
@@ -88,6 +90,44 @@ TEST(GamePMTest, StartsFromTheSaveOrTheCatalog) {
         if (c.Record) {
             EXPECT_EQ(game.levelCount.Value(), 11) << c.Name;
         }
+    }
+}
+
+// A chosen start (a designer's --level, a level rebuilt from edited
+// content) is where the game begins whatever the save says, with the start
+// purse a fresh game has and nothing of the save's amounts; from there the
+// chain goes on as it always does.
+TEST(GamePMTest, AChosenStartWinsOverTheSave) {
+    struct Case {
+        const char* Name;
+        std::shared_ptr<GameSaveData> Record;
+        Tidewren::ChainStart StartAt;
+        std::string Load;
+        std::string Next;
+    };
+    auto saved = std::make_shared<GameSaveData>();
+    saved->LevelIndex = 1;
+    saved->LevelCount = 9;
+    saved->ResourcesAmount = {{ResourceType::Coin, 500}, {ResourceType::Block, 4}};
+    const Case cases[] = {
+        {"no save, third level", nullptr, {.LevelIndex = 2, .LevelCount = 2}, "load 2 initial", "load 3"},
+        {"over a save elsewhere", saved, {.LevelIndex = 2, .LevelCount = 2}, "load 2 initial", "load 3"},
+        {"last level, then the chain starts over", saved, {.LevelIndex = 4, .LevelCount = 4}, "load 4 initial",
+         "load 0"},
+        {"a rebuilt level past the chain's first round", saved, {.LevelIndex = 7, .LevelCount = 6}, "load 2 initial",
+         "load 3"},
+    };
+    for (const auto& c : cases) {
+        GameState game(5, c.Record, c.StartAt);
+        EXPECT_EQ(game.events, (std::vector<std::string>{c.Load})) << c.Name;
+        EXPECT_EQ(game.levelIndex.Value(), c.StartAt.LevelIndex) << c.Name;
+        EXPECT_EQ(game.levelCount.Value(), c.StartAt.LevelCount) << c.Name;
+        EXPECT_EQ(game.Amount(ResourceType::Coin), 30) << c.Name;
+        EXPECT_EQ(game.Amount(ResourceType::Block), 0) << c.Name;
+        game.levelCompleted.Invoke();
+        ASSERT_EQ(game.events.size(), 3u) << c.Name;
+        EXPECT_EQ(game.events[1], "save index " + std::to_string(c.StartAt.LevelIndex + 1)) << c.Name;
+        EXPECT_EQ(game.events[2], c.Next) << c.Name;
     }
 }
 

@@ -51,7 +51,8 @@ protected:
 
     void Start() {
         Game = std::make_unique<Tidewren::GameEntity>(Tidewren::GameEntity::Ctx{
-            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .Services = &Services});
+            .Content = &Content, .Worker = &Work, .DataFolder = Folder, .AppVersion = "0.3.2", .StartAt = std::nullopt,
+            .Services = &Services});
     }
     // Bounded, so that a build that never ends fails the test.
     void RunUntilTheLevelIsBuilt() {
