@@ -49,6 +49,10 @@ public:
     // The save asked for by the quit did not reach the disk (see GameSavePM).
     bool QuitSaveFailed() const { return _save != nullptr && _save->QuitSaveFailed(); }
     const SettingsStore& InstallSettings() const { return *_settings; }
+    // A fresh record filled now by every owner of saved state, as a save
+    // collects it (the save keeps a record of its own): what measuring and
+    // checking the save look at.
+    std::shared_ptr<GameSaveData> CollectSaveRecord() const;
 
 protected:
     void OnDispose() override;
