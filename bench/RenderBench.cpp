@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
@@ -56,7 +59,8 @@ void BM_RenderLevel(benchmark::State& state) {
     auto window = OffscreenWindow(log);
     Engine::Renderer renderer(*window, log);
 
-    const auto folder = std::filesystem::temp_directory_path() / "heapfield-render-bench";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("heapfield-render-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     Heapfield::LaunchOptions options;
     options.Headless = true;
