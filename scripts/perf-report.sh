@@ -118,7 +118,8 @@ bench_value() {
     | if ($runs | length) == 0 then "n/a (no benchmark matching \($re) in its output)"
       elif $error then "n/a (\($error.error_message))"
       else (($runs | map(select(.aggregate_name == "median")) | first) // ($runs | first)) as $run
-        | if $run[$f] == null then "n/a (no \($f) in \($run.name))" else ($run[$f] | fmt) end
+        | ($run[$f] // ($runs | map(.[$f] | select(. != null)) | first)) as $value
+        | if $value == null then "n/a (no \($f) in \($run.name))" else ($value | fmt) end
       end' "$work/$name.json" 2>/dev/null || echo "n/a (the benchmark's JSON could not be read)"
 }
 bench_context() {
