@@ -16,6 +16,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+arguments="$*"
 quick=0
 build=1
 strict=0
@@ -351,7 +352,7 @@ mkdir -p "$(dirname "$out")"
 {
   echo "# Performance"
   echo
-  echo "Written by \`bash scripts/perf-report.sh$([ "$quick" -eq 1 ] && echo " --quick")\` on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(or_na "$commit" "not a git checkout")${dirty}."
+  echo "Written by \`bash scripts/perf-report.sh${arguments:+ $arguments}\` on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(or_na "$commit" "not a git checkout")${dirty}."
   echo "Every figure below comes from the command under it, run on this machine, one after another."
   echo "The machine is shared: the load average beside each section says how busy it was; compare figures run on the same machine."
   echo
