@@ -4,7 +4,7 @@
 # the benchmarks (bench/, as JSON), the headless chain under /usr/bin/time,
 # start-up to the first frame, a windowed offscreen run, the binary's size.
 #
-#   bash scripts/perf-report.sh              # release build, every figure (about 10 minutes)
+#   bash scripts/perf-report.sh              # release build, every figure (about 5 minutes)
 #   bash scripts/perf-report.sh --quick      # short runs, no repeats; writes build/perf-report/PERFORMANCE.md
 #   bash scripts/perf-report.sh --no-build --out /tmp/perf.md
 #
@@ -125,14 +125,15 @@ bench_value() {
 }
 bench_context() {
   [ -s "$work/$1.json" ] && jq -r '"load average \(.context.load_avg | map(. * 100 | round / 100) | join(" ")) at its start, " +
-    "Google Benchmark itself built as \(.context.library_build_type) (Debian's package; the game's code is the release preset)"' "$work/$1.json" 2>/dev/null
+    "Google Benchmark itself built as \(.context.library_build_type) (the Debian package; the game code is the release preset)"' "$work/$1.json" 2>/dev/null
 }
+# bench_note NAME [once]: how the benchmark ran; "once" for one that is not repeated.
 bench_note() {
   local context
   context=$(bench_context "$1")
   if [ ! -x "$bench" ]; then
     md "" "n/a: $bench is not built."
-  elif [ "$reps" -gt 1 ]; then
+  elif [ "$reps" -gt 1 ] && [ "${2:-}" != once ]; then
     md "" "Benchmark run: $(or_na "$context" "no JSON"); each figure the median of $reps repetitions."
   else
     md "" "Benchmark run: $(or_na "$context" "no JSON"); one run of each."
@@ -177,7 +178,7 @@ for levels in 1 5; do
   md "| autoplay, $played: every frame (the autoplayer's own steering $(bench_value alloc "$re" 'autoplayer allocs/frame' 2)/frame) | $(bench_value alloc "$re" 'allocs/frame' 2) | $(bench_value alloc "$re" frames 0) | | |"
 done
 command_line "$bench --benchmark_filter='^BM_(WalkWithAutosaves|AutoplayAllocations)'$(shown "${quick_time[@]}") --benchmark_format=json"
-bench_note alloc
+bench_note alloc once
 
 section "Level build"
 run_bench build '^BM_BuildLevel/' "${repeat[@]}" "${quick_time[@]}"
@@ -197,7 +198,7 @@ md "Collecting the record is the main thread's part of a save; the write (serial
    "" "| what | µs | record |" "|---|---|---|"
 for level in 1 2 3 4 5; do
   re="^BM_SaveCollectGameState/level:$level"
-  md "| the running game's state collected, level $level after up to 40 s of autoplay | $(bench_value save "$re" real_time 2) | $(bench_value save "$re" 'unlocked zones' 0) zones open, $(bench_value save "$re" farms 0) farms, $(bench_value save "$re" 'save bytes' 0) bytes |"
+  md "| the running game's state collected, level $level after up to 40 s of autoplay | $(bench_value save "$re" real_time 2) | zones open: $(bench_value save "$re" 'unlocked zones' 0), farms: $(bench_value save "$re" farms 0), $(bench_value save "$re" 'save bytes' 0) bytes |"
 done
 md "| five levels' worth of savers (40 zones, 15 farms) collected | $(bench_value save '^BM_SaveCollectOnTheMainThread' real_time 2) | synthetic |"
 md "| serialised and written with its fsyncs (the file system below) | $(bench_value save '^BM_SaveWriteWithFsync' real_time 1) | synthetic |"
@@ -263,6 +264,7 @@ run_bench chain '^BM_HeadlessChain'
 md "In-process, the same chain (\`BM_HeadlessChain\`): $(bench_value chain '^BM_HeadlessChain' sim_s_per_wall_s 0) simulated seconds per wall second," \
    "$(bench_value chain '^BM_HeadlessChain' sim_s_per_cpu_s 0) per processor second."
 command_line "$bench --benchmark_filter='^BM_HeadlessChain' --benchmark_format=json"
+bench_note chain once
 
 # --- start-up --------------------------------------------------------------
 section "Start-up to the first frame"
@@ -355,6 +357,9 @@ mkdir -p "$(dirname "$out")"
   echo "Written by \`bash scripts/perf-report.sh${arguments:+ $arguments}\` on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(or_na "$commit" "not a git checkout")${dirty}."
   echo "Every figure below comes from the command under it, run on this machine, one after another."
   echo "The machine is shared: the load average beside each section says how busy it was; compare figures run on the same machine."
+  if awk -v l="${load_at_start%% *}" -v c="$cores" 'BEGIN { exit !(l > c) }'; then
+    echo "This run began with more runnable tasks than cores (load ${load_at_start%% *} on $cores): expect every time to be longer and noisier than on an idle machine."
+  fi
   echo
   echo "| machine | |"
   echo "|---|---|"
