@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
@@ -56,7 +59,8 @@ void BM_RenderLevel(benchmark::State& state) {
     auto window = OffscreenWindow(log);
     Engine::Renderer renderer(*window, log);
 
-    const auto folder = std::filesystem::temp_directory_path() / "heapfield-render-bench";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("heapfield-render-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     Heapfield::LaunchOptions options;
     options.Headless = true;
@@ -85,13 +89,18 @@ void BM_RenderLevel(benchmark::State& state) {
             state.SkipWithError(("the autoplayer got stuck: " + *autoplayer.Failure()).c_str());
         } else {
             Engine::DrawList2D overlay;
-            for (auto _ : state) {
+            const auto drawFrame = [&] {
                 overlay.Clear();
                 session.Ui().SetScreenSize(window->WindowSize());
                 session.Ui().Draw(overlay);
                 renderer.Render(session.World(), &overlay);
                 renderer.Finish();
-            }
+            };
+            // Untimed: the first draw compiles the driver's shaders, some
+            // hundred milliseconds on llvmpipe, which a short run would
+            // otherwise spread over its few frames.
+            drawFrame();
+            for (auto _ : state) drawFrame();
             ReportFrames(state, renderer);
         }
         loop.Quit();
@@ -123,6 +132,9 @@ void BM_RenderObjectField(benchmark::State& state) {
         Engine::MeshDesc desc{shapes[i % 6], glm::vec3(0.4f), 0.2f, 0.6f, {Engine::Rgb{200, 150, 100}}};
         object.AddComponent<Engine::PrimitiveMesh>(desc);
     }
+    // Untimed: the first draw compiles the driver's shaders.
+    renderer.Render(scene);
+    renderer.Finish();
     for (auto _ : state) {
         renderer.Render(scene);
         renderer.Finish();

@@ -2,9 +2,21 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/Autoplayer.h"
+#include "app/GameSession.h"
+#include "app/LaunchOptions.h"
+#include "content/LevelState.h"
+#include "engine/core/AppInfo.h"
+#include "engine/core/CaptureLog.h"
 #include "engine/platform/AtomicFile.h"
+#include "game/GameEntity.h"
+#include "game/LevelEntity.h"
 #include "framework/ReactiveEvent.h"
 #include "content/ResourceTypeNames.h"
 #include "save/GameSaveDataJson.h"
@@ -64,7 +76,8 @@ void BM_SaveWriteWithFsync(benchmark::State& state) {
     Savers savers;
     auto record = std::make_shared<Tidewren::GameSaveData>();
     savers.Collect.Invoke(record);
-    const auto folder = std::filesystem::temp_directory_path() / "heapfield-save-bench";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("heapfield-save-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Engine::AtomicFileWriter writer(folder / "GameSaveData.sv");
     std::string text;
@@ -75,5 +88,70 @@ void BM_SaveWriteWithFsync(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveWriteWithFsync)->Unit(benchmark::kMicrosecond);
+
+// The game's own state collected as its save collects it, on level range(0)
+// of the chain after the autoplayer has played it from an empty purse for
+// 40 s of game time or until it reached the ship, whichever came first
+// (zones opened, farms built, animals in the trail): every owner of saved
+// state in the running game fills its part.
+void BM_SaveCollectGameState(benchmark::State& state) {
+    const auto level = static_cast<std::int32_t>(state.range(0));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("heapfield-save-game-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const Engine::AppInfo app = Engine::BuildAppInfo();
+    Tidewren::GameSaveData start;
+    start.Version = app.Version;
+    start.LevelIndex = level - 1;
+    start.LevelCount = level - 1;
+    const std::string startText = Tidewren::ToSaveJson(start).dump();
+    if (auto failure = Engine::WriteFileAtomically(folder / "GameSaveData.sv", startText)) {
+        throw std::runtime_error(*failure);
+    }
+    Heapfield::LaunchOptions options;
+    options.Headless = true;
+    options.Autoplay = true;
+    options.DataDir = folder;
+    options.ContentDir = HEAPFIELD_CONTENT_DIR;
+    Engine::CaptureLog log;
+    {
+        Heapfield::GameSession session(options, app, log);
+        session.StartGame(options.ContentDir, app.Version);
+        Heapfield::Autoplayer autoplayer(session, log);
+        session.Loop().Hooks().PollInput = [&session, &autoplayer] {
+            session.Input().Clear();
+            session.ProcessInput(glm::vec2(540.0f, 960.0f));
+            autoplayer.Steer();
+        };
+        const Tidewren::GameEntity* game = nullptr;
+        const Tidewren::LevelEntity* played = nullptr;
+        for (int frame = 0; frame < 40 * 60 && !autoplayer.HasFailed(); ++frame) {
+            session.Loop().RunFrames(1);
+            game = session.Game();
+            played = game != nullptr ? game->CurrentLevel() : nullptr;
+            if (played != nullptr && played->LevelStateValue() != Tidewren::LevelState::LevelInProcess) break;
+        }
+        if (played == nullptr || !played->IsBuilt() || game->LevelIndex() != level - 1) {
+            state.SkipWithError("the level was not built, or was left, within 40 s of play");
+        } else {
+            std::size_t zones = 0, farms = 0;
+            for (auto _ : state) {
+                const std::shared_ptr<Tidewren::GameSaveData> record = game->CollectSaveRecord();
+                zones = record->UnlockedZonesIDs ? record->UnlockedZonesIDs->size() : 0;
+                farms = record->FarmSaveDatas ? record->FarmSaveDatas->size() : 0;
+                benchmark::DoNotOptimize(record.get());
+            }
+            std::string text;
+            Tidewren::WriteSaveText(*game->CollectSaveRecord(), text);
+            state.counters["unlocked zones"] = static_cast<double>(zones);
+            state.counters["farms"] = static_cast<double>(farms);
+            state.counters["save bytes"] = static_cast<double>(text.size());
+        }
+        session.Loop().Quit();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveCollectGameState)->DenseRange(1, 5)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "app/Autoplayer.h"
 #include "app/GameSession.h"
 #include "app/LaunchOptions.h"
@@ -42,7 +44,9 @@ public:
 // `heapfield --headless` makes it, with no save to start from.
 struct HeadlessSession {
     explicit HeadlessSession(const char* name)
-        : Folder(std::filesystem::temp_directory_path() / name), Options(MakeOptions(Folder)) {
+        : Folder(std::filesystem::temp_directory_path() /
+                 (name + std::string("-") + std::to_string(::getpid()))),
+          Options(MakeOptions(Folder)) {
         std::filesystem::remove_all(Folder);
         Session = std::make_unique<Heapfield::GameSession>(Options, Engine::AppInfo{AppVersion}, Log);
         Session->StartGame(Options.ContentDir, AppVersion);

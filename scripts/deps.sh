@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  jq time
 )
 
 missing=()

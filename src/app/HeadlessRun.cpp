@@ -11,9 +11,11 @@
 #include "app/RecordAndReplay.h"
 #include "app/RunProgressFile.h"
 #include "app/ScreenCapture.h"
+#include "app/StartupWatch.h"
 #include "content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Heapfield {
@@ -111,20 +113,26 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         if (progress) progress->FrameDone();
     };
     log.Info("headless at " + std::to_string(options.Fps) + " fps");
+    // Wall-clock figures go to the log only: the summary repeats frame for frame.
+    StartupWatch startup;
+    const auto runFrame = [&loop, &startup, &session] {
+        loop.RunFrames(1);
+        if (!startup.Done()) startup.AfterFrame(session.Game(), Engine::SinceProcessStart());
+    };
 
     if (options.Seconds) {
         const Engine::Ticks end = Engine::SecondsToTicks(*options.Seconds);
         for (std::int64_t n = 1; loop.SimulatedTime(n) <= end && !stop(); ++n) {
             const bool last = loop.SimulatedTime(n + 1) > end;
             if (last && capture) loop.RequestRender();
-            loop.RunFrames(1);
+            runFrame();
             frameDone();
         }
     } else {
         const auto start = std::chrono::steady_clock::now();
         for (std::int64_t n = 1; !stop(); ++n) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(loop.SimulatedTime(n)));
-            loop.RunFrames(1);
+            runFrame();
             frameDone();
         }
         // Stopped by a signal: the frame that was running is the last; draw it now.
@@ -135,6 +143,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
 
     const auto& time = loop.Time();
     log.Info("Quit after " + std::to_string(time.FrameCount) + " frames");
+    log.Info(startup.LogLine());
     int exitCode = 0;
     if (!recordAndReplay.Finish(log)) exitCode = 1;
     if (capture && !capture->Write(*options.Screenshot)) exitCode = 1;

@@ -11,10 +11,12 @@
 #include "app/PictureHold.h"
 #include "app/GameSession.h"
 #include "app/RecordAndReplay.h"
+#include "app/StartupWatch.h"
 #include "app/WindowRunReport.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/FrameCap.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DrawList2D.h"
@@ -107,6 +109,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     bool showStats = false;
     FrameMeter meter;
     WindowRunReport report;
+    StartupWatch startup;
 
     loop.SetRenderEveryFrame(true);
     RecordAndReplay recordAndReplay(options, session);
@@ -159,6 +162,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
         }
         previousStart = now;
         loop.RunFrame(now);
+        if (!startup.Done()) startup.AfterFrame(session.Game(), Engine::SinceProcessStart());
         previousInPlay = play.InPlay(session.Game(), loop);
         if (previousInPlay && report.MemorySampleDue(now)) report.AddMemorySample(now, Engine::ResidentBytes());
         if (loop.IsInBackground()) {
@@ -178,6 +182,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
     loop.Quit();
     loop.Hooks() = {};
     report.AddMemorySample(sinceStart(), Engine::ResidentBytes());
+    log.Info(startup.LogLine());
 
     int exitCode = recordAndReplay.Finish(log) ? 0 : 1;
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
@@ -195,6 +200,7 @@ RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, En
         nlohmann::ordered_json summary = RunSummary(app, options, loop.Time(), session.Game());
         summary["window"] =
             report.Json(renderer.Progress(), window->SwapInterval(), cap.IsCapping() ? options.MaxFps : 0);
+        startup.AddTo(summary["window"]);
         summaryOut << summary.dump() << std::endl;
     }
     return {exitCode};

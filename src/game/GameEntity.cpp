@@ -25,6 +25,12 @@ GameEntity::GameEntity(Ctx ctx)
     RunAsync(BuildGameAsync(), *_ctx.Services->Log);
 }
 
+std::shared_ptr<GameSaveData> GameEntity::CollectSaveRecord() const {
+    auto record = std::make_shared<GameSaveData>();
+    _collectSaveData->Invoke(record);
+    return record;
+}
+
 // The levels went first and put their crystals, pop-ups and tokens away.
 void GameEntity::OnDispose() {
     _crystals.Clear();

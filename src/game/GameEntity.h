@@ -59,6 +59,10 @@ public:
     // outlive the game or be replaced first.
     void WatchSaves(ISaveWatcher* watcher);
     SettingsStore& InstallSettings() { return *_settings; }
+    // A fresh record filled now by every owner of saved state, as a save
+    // collects it (the save keeps a record of its own): what measuring and
+    // checking the save look at.
+    std::shared_ptr<GameSaveData> CollectSaveRecord() const;
 
 protected:
     void OnDispose() override;
