@@ -41,6 +41,9 @@ struct LaunchOptions {
     // next one begins.
     std::optional<int> Levels;
     bool Summary = false;
+    // With --autoplay: write each level's milestones to this file as JSON
+    // and print them as a table (PaceReport).
+    std::optional<std::filesystem::path> PaceReport;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;
