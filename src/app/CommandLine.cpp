@@ -165,7 +165,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         app.add_option("--pace-report", paceReport,
                        "With --autoplay: write when each level reached its milestones to this JSON file and print them as a table")
             ->check(NotAFolder)
-            ->needs(autoplayOption);
+            ->needs(autoplayOption)
+            ->excludes(window);
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
     app.add_flag("--version", options.Version, "Print the version and exit");
     std::string checkContent;

@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "content/ContentProvider.h"
-#include "engine/scene/SceneObject.h"
 #include "content/LevelFileName.h"
 #include "content/ResourceTypeNames.h"
+#include "engine/scene/SceneObject.h"
 #include "game/GameEntity.h"
 #include "game/GamePM.h"
 
@@ -72,6 +72,7 @@ void PaceReport::Watch(const Tidewren::GameEntity& game, const Engine::FrameTime
     Level& current = _levels.back();
     const double since = time.TimeSeconds() - current.StartedAt;
     const std::int32_t coins = Coins(game);
+    // Earned: sold, or given by a chest; a payment only lowers the purse.
     if (!current.FirstCoin && coins > _coins) current.FirstCoin = since;
     _coins = coins;
     if (const Engine::SceneObject* player = level->PlayerTransform().Value().Get()) {

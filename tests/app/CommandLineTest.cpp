@@ -61,7 +61,7 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         {"--seconds", "-1"},    {"--seconds"},          {"--headless", "--window"},
         {"--content", "/nonexistent/heapfield/content"}, {"stray"},
         {"--max-fps", "29"},    {"--max-fps", "241"},   {"--max-fps", "fast"},
-        {"--pace-report", "pace.json"},
+        {"--pace-report", "pace.json"}, {"--window", "--autoplay", "--pace-report", "pace.json"},
     };
     for (const auto& args : bad) {
         std::string errors;

@@ -70,39 +70,40 @@ TEST(PaceReportTest, TheChainsMilestonesComeInTheOrderOfTheLoop) {
 
 // A level that begins with more blocks than the catalog's tolerance is named
 // in a checker-style warning, in the file and in the table; at the
-// tolerance itself it is not.
+// tolerance itself it is not. Level 2 begins with what level 1 left over.
 TEST(PaceReportTest, ALevelBegunWithTooManyBlocksIsWarnedAbout) {
-    struct Case {
-        int MostBlocks;
-        bool Warned;
-    };
-    for (const Case c : {Case{-1, true}, Case{0, false}}) {
-        SCOPED_TRACE("MostBlocksAtLevelStart " + std::to_string(c.MostBlocks));
-        const fs::path folder = Testing::FreshTestFolder("pace-warning");
-        fs::copy(fs::path(HEAPFIELD_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
-        nlohmann::ordered_json catalog = nlohmann::ordered_json::parse(std::ifstream(folder / "content/catalog.json"));
-        catalog["Settings"]["BalanceSettings"]["MostBlocksAtLevelStart"] = c.MostBlocks;
-        std::ofstream(folder / "content/catalog.json") << catalog.dump(2);
-        const fs::path report = folder / "pace.json";
-        const auto run = Testing::RunGame("--headless --autoplay --seconds 5 --data-dir " + (folder / "data").string() +
+    const fs::path folder = Testing::FreshTestFolder("pace-warning");
+    fs::copy(fs::path(HEAPFIELD_SOURCE_DIR) / "content", folder / "content", fs::copy_options::recursive);
+    const fs::path catalogFile = folder / "content/catalog.json";
+    const auto play = [&](int mostBlocks) {
+        nlohmann::ordered_json catalog = nlohmann::ordered_json::parse(std::ifstream(catalogFile));
+        catalog["Settings"]["BalanceSettings"]["MostBlocksAtLevelStart"] = mostBlocks;
+        std::ofstream(catalogFile) << catalog.dump(2);
+        const fs::path data = folder / ("data" + std::to_string(mostBlocks));
+        const auto run = Testing::RunGame("--headless --autoplay --seconds 120 --levels 1 --data-dir " + data.string() +
                                               " --content " + (folder / "content").string() + " --pace-report " +
-                                              report.string(),
+                                              (data / "pace.json").string(),
                                           "2>/dev/null");
-        ASSERT_EQ(run.ExitCode, 0) << run.Output;
-        const nlohmann::json pace = ReadJson(report);
-        ASSERT_EQ(pace["levels"].size(), 1u);
-        EXPECT_EQ(pace["levels"][0]["resourcesAtStart"].value("Block", 0), 0) << "a fresh start holds no blocks";
-        const std::string line =
-            "warning: levels/level1.json: resourcesAtStart.Block: level 1 began with 0 blocks, more than "
-            "Settings.BalanceSettings.MostBlocksAtLevelStart (-1)";
-        if (c.Warned) {
-            EXPECT_EQ(pace["warnings"], nlohmann::json::array({line}));
-            EXPECT_NE(run.Output.find(line), std::string::npos) << run.Output;
-        } else {
-            EXPECT_EQ(pace["warnings"], nlohmann::json::array());
-            EXPECT_EQ(run.Output.find("warning:"), std::string::npos) << run.Output;
-        }
-    }
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        return std::pair{run.Output, ReadJson(data / "pace.json")};
+    };
+    const auto [firstTable, first] = play(1000);
+    ASSERT_EQ(first["levels"].size(), 2u) << first.dump();
+    EXPECT_EQ(first["levels"][0]["resourcesAtStart"].value("Block", 0), 0) << "a fresh start holds no blocks";
+    const int blocks = first["levels"][1]["resourcesAtStart"].value("Block", 0);
+    ASSERT_GT(blocks, 0) << "level 1 leaves blocks over";
+    EXPECT_EQ(first["warnings"], nlohmann::json::array());
+
+    const auto [atTable, at] = play(blocks);
+    EXPECT_EQ(at["warnings"], nlohmann::json::array()) << "as many as the tolerance is not too many";
+    EXPECT_EQ(atTable.find("warning:"), std::string::npos) << atTable;
+
+    const auto [overTable, over] = play(blocks - 1);
+    const std::string line = "warning: levels/level2.json: resourcesAtStart.Block: level 2 began with " +
+                             std::to_string(blocks) + " blocks, more than Settings.BalanceSettings.MostBlocksAtLevelStart (" +
+                             std::to_string(blocks - 1) + ")";
+    EXPECT_EQ(over["warnings"], nlohmann::json::array({line}));
+    EXPECT_NE(overTable.find(line), std::string::npos) << overTable;
 }
 
 }  // namespace
