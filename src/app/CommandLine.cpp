@@ -174,6 +174,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* windowSizeOption =
         app.add_option("--window-size", windowSize, "The window's size in window units, 540x960 unless given")
             ->check(WindowSize);
+    std::string paceReport;
+    auto* paceReportOption =
+        app.add_option("--pace-report", paceReport,
+                       "With --autoplay: write when each level reached its milestones to this JSON file and print them as a table")
+            ->check(NotAFolder)
+            ->needs(autoplayOption)
+            ->excludes(window);
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
     app.add_flag("--version", options.Version, "Print the version and exit");
     std::string checkContent;
@@ -207,6 +214,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         std::tie(options.WindowWidth, options.WindowHeight) = *ReadWindowSize(windowSize);
     }
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;
+    if (paceReportOption->count() > 0) options.PaceReport = paceReport;
     if (recordOption->count() > 0) options.Record = record;
     if (replayOption->count() > 0) options.Replay = replay;
     options.ContentDir = contentDir;

@@ -8,6 +8,7 @@
 #include "app/Autoplayer.h"
 #include "app/ContentReload.h"
 #include "app/LevelLog.h"
+#include "app/PaceReport.h"
 #include "app/RecordAndReplay.h"
 #include "app/RunProgressFile.h"
 #include "app/ScreenCapture.h"
@@ -94,8 +95,12 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         recordAndReplay.AfterUi();
     };
     LevelLog levels;
+    PaceReport pace;
     const auto stop = [&] {
-        if (const Tidewren::GameEntity* game = session.Game()) levels.Watch(*game, loop.Time());
+        if (const Tidewren::GameEntity* game = session.Game()) {
+            levels.Watch(*game, loop.Time());
+            if (options.PaceReport) pace.Watch(*game, loop.Time());
+        }
         // Stopped as the next level begins, so that the save has moved on.
         const bool enoughLevels = options.Levels && levels.BegunLevels() > static_cast<std::size_t>(*options.Levels);
         return stopRequested() || (autoplayer && autoplayer->HasFailed()) || enoughLevels;
@@ -150,6 +155,13 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     // The quit save has logged its outcome; progress it did not keep fails the run.
     if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
+    if (options.PaceReport) {
+        if (auto error = Engine::WriteFileAtomically(*options.PaceReport, pace.Json().dump(2) + "\n")) {
+            log.Error("the pace report could not be written: " + *error);
+            exitCode = 1;
+        }
+        summaryOut << pace.Table() << std::flush;
+    }
     if (options.Summary) {
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
         summary["levels"] = levels.Summary();

@@ -43,6 +43,9 @@ struct LaunchOptions {
     // Keep a headless run's progress in this file as it goes (RunProgressFile).
     std::optional<std::filesystem::path> ProgressFile;
     bool Summary = false;
+    // With --autoplay: write each level's milestones to this file as JSON
+    // and print them as a table (PaceReport).
+    std::optional<std::filesystem::path> PaceReport;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;

@@ -170,6 +170,11 @@ void Visit(V& v, R& r) {
     v("ApplovinRewardedUnitID", r.ApplovinRewardedUnitID);
 }
 
+template <class V, RecordOf<BalanceSettings> R>
+void Visit(V& v, R& r) {
+    v("MostBlocksAtLevelStart", r.MostBlocksAtLevelStart);
+}
+
 template <class V, RecordOf<SettingsContent> R>
 void Visit(V& v, R& r) {
     v("AppleSwampSettings", r.AppleSwampSettings);
@@ -181,6 +186,7 @@ void Visit(V& v, R& r) {
     v("TraderSettings", r.TraderSettings);
     v("AppAdsSettings", r.AppAdsSettings);
     v("AdNetworkSettings", r.AdNetworkSettings);
+    v("BalanceSettings", r.BalanceSettings);
 }
 
 template <class V, RecordOf<FarmsContent> R>

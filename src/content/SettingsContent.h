@@ -2,6 +2,7 @@
 
 #include "content/AdNetworkSettings.h"
 #include "content/AppAdsSettings.h"
+#include "content/BalanceSettings.h"
 #include "content/FarmSettings.h"
 #include "content/ResourceType.h"
 #include "content/SwampSettings.h"
@@ -21,6 +22,7 @@ struct SettingsContent {
     Tidewren::TraderSettings TraderSettings;
     Tidewren::AppAdsSettings AppAdsSettings;
     Tidewren_Ads::AdNetworkSettings AdNetworkSettings;
+    Tidewren::BalanceSettings BalanceSettings;
 
     // A food's own settings; every other type gets the general SwampSettings
     // (never null).

@@ -37,6 +37,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.Summary);
 }
 
+TEST(CommandLineTest, APaceReportGoesWithTheAutoplayer) {
+    const auto parsed = Parse({"--headless", "--autoplay", "--pace-report", "pace.json"});
+    ASSERT_TRUE(parsed.Options);
+    EXPECT_EQ(parsed.Options->PaceReport, std::filesystem::path("pace.json"));
+    EXPECT_FALSE(Parse({"--headless"}).Options->PaceReport);
+}
+
 TEST(CommandLineTest, DefaultsAreFixed) {
     const auto parsed = Parse({});
     ASSERT_TRUE(parsed.Options);
@@ -72,6 +79,7 @@ TEST(CommandLineTest, BadOptionsAskForUsageWithExitCodeTwo) {
         {"--seconds", "-1"},    {"--seconds"},          {"--headless", "--window"},
         {"--content", "/nonexistent/heapfield/content"}, {"stray"},
         {"--max-fps", "29"},    {"--max-fps", "241"},   {"--max-fps", "fast"},
+        {"--pace-report", "pace.json"}, {"--window", "--autoplay", "--pace-report", "pace.json"},
     };
     for (const auto& args : bad) {
         std::string errors;

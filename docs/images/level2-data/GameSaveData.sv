@@ -1,0 +1,1 @@
+{"Version":"0.3.2","LevelIndex":1,"LevelCount":1,"ResourcesAmount":{"Coin":0},"UnlockedZonesIDs":[120001]}

@@ -1,0 +1,1 @@
+{"Version":"0.3.2","LevelIndex":3,"LevelCount":3,"ResourcesAmount":{"Coin":0},"UnlockedZonesIDs":[140001]}

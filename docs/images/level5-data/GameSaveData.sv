@@ -1,0 +1,1 @@
+{"Version":"0.3.2","LevelIndex":4,"LevelCount":4,"ResourcesAmount":{"Coin":0},"UnlockedZonesIDs":[150001]}
