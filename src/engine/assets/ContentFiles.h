@@ -10,8 +10,9 @@
 namespace Engine {
 
 // The name of the listing that packed content carries at its root: one
-// reference a line ("templates/heap.json"), LF-ended, sorted byte by byte,
-// no blank lines, no duplicates, the listing itself not among them. An
+// reference a line ("templates/heap.json"), each line LF-ended, in any
+// order, written plainly (no "./", "..", doubled or trailing "/"), no blank
+// lines, none twice, the listing itself not among them. An
 // Android app's assets cannot be listed, so the build that packs the
 // content writes this file beside it.
 inline constexpr const char* ContentManifestName = "content-files.txt";
@@ -64,7 +65,7 @@ std::unique_ptr<IContentFiles> OpenPackedContent(std::filesystem::path root);
 // listing, as the app's assets are, and walked otherwise.
 std::unique_ptr<IContentFiles> OpenPlatformContent(const std::filesystem::path& folder);
 
-// The listing of `references` as ContentManifestName holds it.
+// The listing of `references` as ContentManifestName holds it, in their order.
 std::string ContentManifestText(const std::vector<std::string>& references);
 
 }  // namespace Engine

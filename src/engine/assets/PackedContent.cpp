@@ -20,16 +20,16 @@ struct Manifest {
     std::string Fault;  // empty when the listing is sound
 };
 
-Manifest ParseManifest(const std::optional<std::string>& text, const std::string& where) {
+Manifest ParseManifest(const std::optional<std::string>& text, const std::string& location) {
     Manifest manifest;
     if (!text) {
-        manifest.Fault = "no " + std::string(ContentManifestName) + " in " + where;
+        manifest.Fault = "no content listing " + location;
         return manifest;
     }
     const auto fault = [&](std::size_t line, const std::string& why) {
         return Manifest{.References = {},
                         .Known = {},
-                        .Fault = where + "/" + ContentManifestName + " line " + std::to_string(line) + ": " + why};
+                        .Fault = location + " line " + std::to_string(line) + ": " + why};
     };
     if (!text->empty() && text->back() != '\n') {
         return fault(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1,
@@ -42,6 +42,7 @@ Manifest ParseManifest(const std::optional<std::string>& text, const std::string
         at = end + 1;
         ++line;
         if (reference.empty()) return fault(line, "an empty line");
+        if (reference.back() == '\r') return fault(line, "the line ends in CR LF, not LF");
         try {
             if (CheckAssetReference(reference).generic_string() != reference) {
                 return fault(line, "\"" + reference + "\" is not written plainly");
@@ -50,12 +51,10 @@ Manifest ParseManifest(const std::optional<std::string>& text, const std::string
             return fault(line, error.what());
         }
         if (reference == ContentManifestName) return fault(line, "the listing names itself");
-        if (!manifest.References.empty() && !(manifest.References.back() < reference)) {
-            return fault(line, "\"" + reference + "\" is out of order or named twice");
-        }
+        if (!manifest.Known.insert(reference).second) return fault(line, "\"" + reference + "\" is named twice");
         manifest.References.push_back(reference);
-        manifest.Known.insert(reference);
     }
+    std::sort(manifest.References.begin(), manifest.References.end());
     return manifest;
 }
 
@@ -97,7 +96,7 @@ private:
                 _manifest.Fault = error.what();
                 return;
             }
-            _manifest = ParseManifest(text, Where());
+            _manifest = ParseManifest(text, WhereIs(ContentManifestName));
         });
         return _manifest;
     }
