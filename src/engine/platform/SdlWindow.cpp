@@ -133,6 +133,7 @@ private:
     void Handle(const SDL_Event& event, MainLoop& loop, InputQueue* input) {
         switch (event.type) {
             case SDL_QUIT: loop.Quit(); break;
+            case SDL_APP_TERMINATING: loop.Quit(); break;  // the system ends the app: the quit's save
             case SDL_APP_WILLENTERBACKGROUND: loop.SetInBackground(true); break;
             case SDL_APP_DIDENTERFOREGROUND: loop.SetInBackground(false); break;
             case SDL_WINDOWEVENT:
