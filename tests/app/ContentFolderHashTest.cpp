@@ -110,7 +110,8 @@ TEST(ContentFolderHashTest, AFolderItCannotVouchForHasNoDigest) {
         << "a file larger than content may be";
     Write(base / "dangling/catalog.json", "{}");
     fs::create_symlink(base / "nowhere", base / "dangling/levels");
-    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "dangling")).has_value()) << "a link to nowhere";
+    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "dangling")).has_value())
+        << "a link to nowhere";
 }
 
 TEST(ContentFolderHashTest, LinkedFilesAreHashedByWhatTheyHold) {

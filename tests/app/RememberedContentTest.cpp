@@ -25,7 +25,8 @@ public:
     RememberedContentTest() { Scratch.CopyShipped(); }
 
     Heapfield::CheckedContent Read(const std::string& version = "0.3.2") {
-        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, Data, version, Log);
+        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, Data,
+                                                version, Log);
     }
     fs::path RecordFile() const { return Data / Heapfield::ContentCheckFileName; }
     std::optional<Heapfield::ContentCheckRecord> Record() const {
@@ -126,7 +127,8 @@ TEST_F(RememberedContentTest, AChangeOrADamagedRecordIsCheckedInFullAndRemembere
         const auto record = Record();
         ASSERT_TRUE(record.has_value()) << c.What << ": the record is replaced";
         EXPECT_EQ(record->Version, version) << c.What;
-        EXPECT_EQ(record->ContentHash, Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root()))) << c.What;
+        EXPECT_EQ(record->ContentHash, Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root())))
+            << c.What;
         EXPECT_TRUE(Read(version).Remembered) << "after " << c.What;
     }
 }
@@ -168,7 +170,8 @@ TEST_F(RememberedContentTest, ARecordThatVouchesForBrokenRecordsIsOverruled) {
 
 TEST_F(RememberedContentTest, WithoutAPlaceToRememberEveryStartChecksInFull) {
     const auto readWithout = [this](const fs::path& data) {
-        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, data, "0.3.2", Log);
+        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, data,
+                                                "0.3.2", Log);
     };
     EXPECT_FALSE(readWithout({}).Remembered) << "no data folder";
     EXPECT_FALSE(readWithout({}).Remembered) << "no data folder, again";

@@ -93,7 +93,8 @@ TEST_F(SdlLifecycleTest, SdlsEventsMoveTheLoopToTheBackgroundPauseAndQuit) {
         ASSERT_FALSE(loop.IsPaused()) << c.What;
         std::vector<bool> pauseCalls;
         bool quit = false;
-        const Engine::Subscription onPause = loop.GetScheduler().OnPause([&](bool paused) { pauseCalls.push_back(paused); });
+        const Engine::Subscription onPause =
+            loop.GetScheduler().OnPause([&](bool paused) { pauseCalls.push_back(paused); });
         const Engine::Subscription onQuit = loop.GetScheduler().OnQuit([&] { quit = true; });
         for (const SDL_Event& event : c.Events) Deliver(event, loop);
         EXPECT_EQ(loop.IsInBackground(), c.InBackground) << c.What;

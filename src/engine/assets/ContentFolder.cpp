@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentFiles.h"
+#include "engine/assets/internal/ResolvedContentRoot.h"
 #include "engine/assets/internal/SdlFileRead.h"
 
 namespace Engine {
@@ -13,10 +15,10 @@ class ContentFolder final : public IContentFiles {
 public:
     explicit ContentFolder(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
-    void Check(const std::string& reference) const override { ResolveAssetPath(_folder, reference); }
+    void Check(const std::string& reference) const override { Resolve(reference); }
 
     std::optional<std::string> Read(const std::string& reference, std::uintmax_t maxBytes) const override {
-        const std::filesystem::path path = ResolveAssetPath(_folder, reference);
+        const std::filesystem::path path = Resolve(reference);
         // A folder or a device is no file, as in an app's assets.
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -50,7 +52,16 @@ public:
     std::string WhereIs(const std::string& reference) const override { return (_folder / reference).string(); }
 
 private:
+    std::filesystem::path Resolve(const std::string& reference) const {
+        // The folder is resolved once, on first use: a reader of every file
+        // (the content's digest) would otherwise resolve it for each.
+        std::call_once(_rootResolved, [this] { _realRoot = RealContentRoot(_folder); });
+        return ResolveAssetPath(_folder, _realRoot, reference);
+    }
+
     std::filesystem::path _folder;
+    mutable std::once_flag _rootResolved;
+    mutable std::optional<std::filesystem::path> _realRoot;
 };
 
 }  // namespace
