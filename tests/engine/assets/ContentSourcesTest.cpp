@@ -14,6 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uintmax_t AnySize = 1 << 20;
+// A file's bytes are passed through whole: a NUL and a byte above 127 too.
+constexpr char HeapBytes[] = "{\"name\":\"Heap\",\"bytes\":\"\0\xff\"}";
 
 void Write(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
@@ -39,7 +41,7 @@ protected:
     const std::vector<std::pair<std::string, std::string>> Files = {
         {"catalog.json", R"({"LevelDataChain": []})"},
         {"levels/level1.json", R"({"zones": [1, 2]})"},
-        {"templates/heap.json", std::string("{\"name\":\"Heap\",\"bytes\":\"\0\xff\"}", 30)},
+        {"templates/heap.json", std::string(HeapBytes, sizeof HeapBytes - 1)},
         {"images/empty.png", ""},
     };
     fs::path Root;
