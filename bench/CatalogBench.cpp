@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/ContentFiles.h"
 #include "app/CheckedContent.h"
 #include "app/ContentCheckRecord.h"
 #include "app/ContentFolderHash.h"
@@ -60,7 +61,8 @@ void BM_CheckContentFiles(benchmark::State& state) {
     Components components;
     const Tidewren::ContentProvider content = Tidewren::LoadContentFolder(ContentRoot);
     for (auto _ : state) {
-        auto faults = Tidewren::CheckContentFiles(content, ContentRoot, components.Registry);
+        const auto files = Engine::OpenContentFolder(ContentRoot);
+        auto faults = Tidewren::CheckContentFiles(content, *files, components.Registry);
         if (!faults.empty()) state.SkipWithError(faults.front().Line().c_str());
         benchmark::DoNotOptimize(faults);
     }
@@ -72,7 +74,8 @@ void BM_WalkLevels(benchmark::State& state) {
     Components components;
     const Tidewren::ContentProvider content = Tidewren::LoadContentFolder(ContentRoot);
     for (auto _ : state) {
-        auto faults = Heapfield::CheckWalkability(ContentRoot, content, components.Registry);
+        const auto files = Engine::OpenContentFolder(ContentRoot);
+        auto faults = Heapfield::CheckWalkability(*files, content, components.Registry);
         if (!faults.empty()) state.SkipWithError(faults.front().c_str());
         benchmark::DoNotOptimize(faults);
     }
@@ -86,7 +89,8 @@ void BM_LoadAndCheckCatalog(benchmark::State& state) {
     Components components;
     for (auto _ : state) {
         try {
-            auto checked = Heapfield::ReadCheckedContent(ContentRoot, components.Registry);
+            auto checked =
+                Heapfield::ReadCheckedContent(*Engine::OpenContentFolder(ContentRoot), components.Registry);
             benchmark::DoNotOptimize(checked);
         } catch (const Heapfield::ContentRefused& refused) {
             state.SkipWithError(refused.Lines().front().c_str());
@@ -99,7 +103,7 @@ BENCHMARK(BM_LoadAndCheckCatalog)->Unit(benchmark::kMillisecond);
 // The digest of every byte of the content folder.
 void BM_HashContentFolder(benchmark::State& state) {
     for (auto _ : state) {
-        auto hash = Heapfield::HashContentFolder(ContentRoot);
+        auto hash = Heapfield::HashContentFiles(*Engine::OpenContentFolder(ContentRoot));
         if (!hash) state.SkipWithError("the content folder could not be read");
         benchmark::DoNotOptimize(hash);
     }
@@ -114,10 +118,12 @@ void BM_LoadRememberedCatalog(benchmark::State& state) {
                       ("heapfield-bench-remembered-check-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    Heapfield::ReadRememberedContent(ContentRoot, components.Registry, data, "bench", components.Log);
+    Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(ContentRoot), components.Registry, data, "bench",
+                                     components.Log);
     for (auto _ : state) {
         auto checked =
-            Heapfield::ReadRememberedContent(ContentRoot, components.Registry, data, "bench", components.Log);
+            Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(ContentRoot), components.Registry, data,
+                                             "bench", components.Log);
         if (!checked.Remembered) {
             state.SkipWithError("the check was not remembered");
             break;

@@ -13,14 +13,13 @@
 
 namespace Heapfield {
 
-CheckedContent ReadCheckedContent(const std::filesystem::path& contentFolder,
-                                  const Engine::ComponentRegistry& registry) {
-    Tidewren::ContentReadResult read = Tidewren::ReadContentFolder(contentFolder);
-    std::vector<std::string> faults = Tidewren::FaultLines(Tidewren::CheckReadContent(read, contentFolder, registry));
-    if (faults.empty()) faults = CheckWalkability(contentFolder, read.Content, registry);
+CheckedContent ReadCheckedContent(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry) {
+    Tidewren::ContentReadResult read = Tidewren::ReadContentFiles(files);
+    std::vector<std::string> faults = Tidewren::FaultLines(Tidewren::CheckReadContent(read, files, registry));
+    if (faults.empty()) faults = CheckWalkability(files, read.Content, registry);
     if (!faults.empty()) throw ContentRefused(std::move(faults));
     CheckedContent checked{.Content = std::move(read.Content), .Warnings = {}, .Remembered = false};
-    for (const auto& warning : Tidewren::CheckSwampTimings(checked.Content, contentFolder, registry)) {
+    for (const auto& warning : Tidewren::CheckSwampTimings(checked.Content, files, registry)) {
         checked.Warnings.push_back("warning: " + warning.Line());
     }
     for (const auto& warning : Tidewren::CheckRewardedItemKinds(checked.Content)) {
@@ -71,15 +70,14 @@ void WriteRecord(const std::filesystem::path& file, const ContentCheckRecord& re
 
 }  // namespace
 
-CheckedContent ReadRememberedContent(const std::filesystem::path& contentFolder,
-                                     const Engine::ComponentRegistry& registry,
+CheckedContent ReadRememberedContent(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry,
                                      const std::filesystem::path& dataFolder, const std::string& version,
                                      Engine::ILog& log) {
-    if (dataFolder.empty()) return ReadCheckedContent(contentFolder, registry);
+    if (dataFolder.empty()) return ReadCheckedContent(files, registry);
     // The digest is taken before the check reads the files: a file changed
     // meanwhile leaves a record that no longer matches, never a record that
     // vouches for bytes nobody checked.
-    const std::optional<std::uint64_t> hash = HashContentFolder(contentFolder);
+    const std::optional<std::uint64_t> hash = HashContentFiles(files);
     const std::uint64_t components = ComponentsDigest(registry);
     const std::filesystem::path file = dataFolder / ContentCheckFileName;
     if (hash) {
@@ -88,7 +86,7 @@ CheckedContent ReadRememberedContent(const std::filesystem::path& contentFolder,
             record->ComponentsDigest == components) {
             // Reading is needed to play; the rules on the records cost next to
             // nothing and stand guard should the record be wrong after all.
-            Tidewren::ContentReadResult read = Tidewren::ReadContentFolder(contentFolder);
+            Tidewren::ContentReadResult read = Tidewren::ReadContentFiles(files);
             const bool readClean = read.Faults.empty() && read.CatalogRead;
             if (readClean && Tidewren::CheckContentRecords(read.Content).empty()) {
                 log.Debug("content unchanged since its last check: not checked again");
@@ -97,7 +95,7 @@ CheckedContent ReadRememberedContent(const std::filesystem::path& contentFolder,
         }
     }
     log.Debug("content checked in full");
-    CheckedContent checked = ReadCheckedContent(contentFolder, registry);
+    CheckedContent checked = ReadCheckedContent(files, registry);
     if (hash) {
         WriteRecord(file,
                     {.Version = version,

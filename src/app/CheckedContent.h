@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentFiles.h"
 #include "content/ContentProvider.h"
 
 namespace Engine {
@@ -41,11 +42,10 @@ struct CheckedContent {
 // the files first, then, on content that passed those, the walkability of
 // each level. Throws ContentRefused with one line per fault of the first of
 // those two steps that found any.
-CheckedContent ReadCheckedContent(const std::filesystem::path& contentFolder,
-                                  const Engine::ComponentRegistry& registry);
+CheckedContent ReadCheckedContent(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry);
 
 // As ReadCheckedContent, remembering a clean result in `dataFolder`
-// (ContentCheckFileName). A content folder whose files are byte for byte
+// (ContentCheckFileName). Content whose files are byte for byte
 // those of the last clean check, made by this `version` of the game with
 // these components, is read but not checked again, and its warnings are the
 // ones that check found. Anything else is checked in full: no data folder
@@ -54,8 +54,7 @@ CheckedContent ReadCheckedContent(const std::filesystem::path& contentFolder,
 // faults. A clean full check then replaces the record (atomically; a write
 // that fails is logged and the game goes on); faulty content is never
 // recorded. Which way it went is logged at debug level.
-CheckedContent ReadRememberedContent(const std::filesystem::path& contentFolder,
-                                     const Engine::ComponentRegistry& registry,
+CheckedContent ReadRememberedContent(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry,
                                      const std::filesystem::path& dataFolder, const std::string& version,
                                      Engine::ILog& log);
 

@@ -14,7 +14,7 @@ inline constexpr const char* ContentCheckFileName = "content-check.json";
 // What a clean check of a content folder found, and what it was checked
 // with: the game's version and the components it offers to templates
 // (ComponentsDigest), and the digest of the folder's files
-// (HashContentFolder). Only content that passed is ever recorded.
+// (HashContentFiles). Only content that passed is ever recorded.
 struct ContentCheckRecord {
     std::string Version;
     std::uint64_t ComponentsDigest = 0;

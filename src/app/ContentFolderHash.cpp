@@ -1,14 +1,11 @@
 #include "app/ContentFolderHash.h"
 
-#include <algorithm>
 #include <bit>
 #include <exception>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "content/ContentLoading.h"
-#include "engine/platform/AtomicFile.h"
 
 namespace Heapfield {
 namespace {
@@ -70,33 +67,15 @@ std::uint64_t ByteDigest::Value() const {
     return value;
 }
 
-std::optional<std::uint64_t> HashContentFolder(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::vector<std::string> files;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::follow_directory_symlink, error);
-    if (error)
+std::optional<std::uint64_t> HashContentFiles(const Engine::IContentFiles& content) {
+    const std::optional<std::vector<std::string>> files = content.List();
+    if (!files)
         return std::nullopt;
-    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(error)) {
-        if (error)
-            return std::nullopt;
-        const fs::file_status status = walk->status(error);
-        if (error)
-            return std::nullopt;
-        if (fs::is_regular_file(status)) {
-            files.push_back(walk->path().lexically_relative(folder).generic_string());
-        } else if (!fs::is_directory(status)) {
-            return std::nullopt;  // a device, a pipe, a socket: nothing a digest of bytes can vouch for
-        }
-    }
-    if (error)
-        return std::nullopt;
-    std::sort(files.begin(), files.end());
     ByteDigest digest;
-    for (const std::string& file : files) {
+    for (const std::string& file : *files) {
         std::optional<std::string> bytes;
         try {
-            bytes = Engine::ReadWholeFile(folder / file, Tidewren::MaxContentFileBytes);
+            bytes = content.Read(file, Tidewren::MaxContentFileBytes);
         } catch (const std::exception&) {
             return std::nullopt;
         }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "engine/assets/ContentFiles.h"
 
 namespace Heapfield {
 
@@ -27,12 +28,12 @@ private:
     std::uint64_t _length = 0;
 };
 
-// The digest of every file under `folder`, in the order of their paths
-// relative to it: each one's relative path, size and bytes. A changed
-// byte, or a file added, removed or renamed, changes it; times and
-// permissions do not. Links are followed. Nullopt when the folder cannot be
-// walked or a file cannot be read, or one is larger than a content file may
-// be (Tidewren::MaxContentFileBytes).
-std::optional<std::uint64_t> HashContentFolder(const std::filesystem::path& folder);
+// The digest of every content file, in the order of their references:
+// each one's reference, size and bytes. A changed byte, or a file added,
+// removed or renamed, changes it; times and permissions do not. A folder's
+// links are followed. Nullopt when the files cannot be listed or one cannot
+// be read, or one is larger than a content file may be
+// (Tidewren::MaxContentFileBytes).
+std::optional<std::uint64_t> HashContentFiles(const Engine::IContentFiles& content);
 
 }  // namespace Heapfield

@@ -73,12 +73,13 @@ void GameSession::ProcessInput(glm::vec2 screenSize) {
 }
 
 CheckedContent GameSession::ReadContent(const std::filesystem::path& contentFolder) const {
-    return ReadCheckedContent(contentFolder, _components);
+    return ReadCheckedContent(*Engine::OpenPlatformContent(contentFolder), _components);
 }
 
 void GameSession::StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion) {
     Engine::ILog& log = _loop.GetScheduler().Log();
-    CheckedContent checked = ReadRememberedContent(contentFolder, _components, _dataFolder, appVersion, log);
+    std::shared_ptr<const Engine::IContentFiles> files = Engine::OpenPlatformContent(contentFolder);
+    CheckedContent checked = ReadRememberedContent(*files, _components, _dataFolder, appVersion, log);
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
     const std::size_t chainLength = checked.Content.LevelDataChain.size();
     if (_startLevel && static_cast<std::size_t>(*_startLevel) > chainLength) {
@@ -91,7 +92,7 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     Engine::RegisterStandardDecoders(decoders);
     Engine::RegisterImageDecoder(decoders);
     Engine::RegisterObjectTemplateDecoder(decoders, _components);
-    _assets = std::make_unique<Engine::FileAssetLoader>(_loop.GetScheduler(), contentFolder, std::move(decoders),
+    _assets = std::make_unique<Engine::FileAssetLoader>(_loop.GetScheduler(), std::move(files), std::move(decoders),
                                                         _loop.GetScheduler().Log());
     _sprites.LoadThrough(*_assets, _loop.GetScheduler().Log());
     _instantiator = std::make_unique<Engine::TemplateInstantiator>(*_scene, _components, &_physics);

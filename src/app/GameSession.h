@@ -81,7 +81,8 @@ public:
     // Empty in a session that only checks content (--check-content).
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
-    // Reads the content folder once and checks it against the registered
+    // Reads the content once (Engine::OpenPlatformContent: on Android the
+    // app's packed assets, elsewhere the folder) and checks it against the registered
     // components (ReadCheckedContent); throws ContentRefused.
     CheckedContent ReadContent(const std::filesystem::path& contentFolder) const;
 

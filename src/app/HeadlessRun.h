@@ -3,9 +3,8 @@
 #include <functional>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/LaunchOptions.h"
+#include "app/RunSummary.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
 #include "engine/time/FrameTime.h"
@@ -25,10 +24,5 @@ struct RunResult {
 // JSON line goes to `summaryOut`.
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested);
-
-// The summary line of a run.
-// With a running game, also its level index, level count and resources.
-nlohmann::ordered_json RunSummary(const Engine::AppInfo& app, const LaunchOptions& options,
-                                  const Engine::FrameTime& time, const Tidewren::GameEntity* game);
 
 }  // namespace Heapfield

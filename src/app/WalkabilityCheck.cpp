@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ObjectTemplateJson.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "content/ContentLoading.h"
 #include "content/LevelGraph.h"
 #include "level/farm/FarmView.h"
 #include "level/zone/ZoneView.h"
@@ -33,15 +34,15 @@ constexpr float WalkerRadius = 0.4f;
 // The templates a check has read, each parsed once for every level walked.
 class TemplateShelf {
 public:
-    TemplateShelf(const std::filesystem::path& folder, const Engine::ComponentRegistry& registry)
-        : _folder(folder), _registry(registry) {}
+    TemplateShelf(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry)
+        : _files(files), _registry(registry) {}
 
     // Null when the file is missing.
     const Engine::ObjectTemplate* Get(const std::string& reference) {
         auto found = _templates.find(reference);
         if (found == _templates.end()) {
             std::optional<Engine::ObjectTemplate> read;
-            if (const auto text = Engine::ReadWholeFile(_folder / reference)) {
+            if (const auto text = _files.Read(reference, Tidewren::MaxContentFileBytes)) {
                 read = Engine::ParseObjectTemplate(*text, reference, _registry);
             }
             found = _templates.emplace(reference, std::move(read)).first;
@@ -50,7 +51,7 @@ public:
     }
 
 private:
-    std::filesystem::path _folder;
+    const Engine::IContentFiles& _files;
     const Engine::ComponentRegistry& _registry;
     std::map<std::string, std::optional<Engine::ObjectTemplate>, std::less<>> _templates;
 };
@@ -195,11 +196,11 @@ void CheckCrystalLanding(LevelWalk& walk, const Tidewren::ContentProvider& conte
 
 }  // namespace
 
-std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFolder,
+std::vector<std::string> CheckWalkability(const Engine::IContentFiles& files,
                                           const Tidewren::ContentProvider& content,
                                           const Engine::ComponentRegistry& registry) {
     std::vector<std::string> faults;
-    TemplateShelf templates(contentFolder, registry);
+    TemplateShelf templates(files, registry);
     glm::vec3 start(0.0f);
     {
         LevelWalk probe(templates, registry);

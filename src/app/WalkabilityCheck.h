@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "content/ContentProvider.h"
 
@@ -22,7 +23,7 @@ namespace Heapfield {
 // line per fault, "file: field: message",
 // as the content checker writes them. Content that the checker refused is
 // not walked (run it first).
-std::vector<std::string> CheckWalkability(const std::filesystem::path& contentFolder,
+std::vector<std::string> CheckWalkability(const Engine::IContentFiles& files,
                                           const Tidewren::ContentProvider& content,
                                           const Engine::ComponentRegistry& registry);
 

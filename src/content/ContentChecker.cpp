@@ -1,15 +1,14 @@
 #include "content/ContentChecker.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "engine/assets/AssetDecoders.h"
 #include "engine/assets/AssetReference.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/Image.h"
 #include "engine/templates/ObjectTemplateJson.h"
 #include "content/AssetUses.h"
@@ -146,13 +145,6 @@ void CheckZoneGraph(const LevelConfigData& level, const LevelGraph& graph, std::
     }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A template's own fault comes as "templates/x.json: field: message".
 ContentFault TemplateFault(const std::string& reference, const std::string& error) {
     std::string rest = error;
@@ -239,38 +231,47 @@ std::vector<ContentFault> CheckContentRecords(const ContentProvider& content) {
     return faults;
 }
 
-std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const Engine::IContentFiles& files,
                                             const Engine::ComponentRegistry& registry) {
     std::vector<ContentFault> faults;
-    // Each file is read once, however often it is named.
+    // Each file is read once, however often it is named; a missing one is
+    // named at each use.
     std::set<std::string> reported;
+    std::set<std::string> missing;
     for (const AssetUse& use : ListAssetUses(content)) {
         const std::string& reference = use.Ref->Path;
         if (!use.Ref->IsSet()) {
             faults.push_back({use.File, use.Field, "no asset given"});
             continue;
         }
-        std::filesystem::path path;
-        try {
-            path = Engine::ResolveAssetPath(contentRoot, reference);
-        } catch (const Engine::AssetReferenceError& error) {
-            faults.push_back({use.File, use.Field, error.what()});
-            continue;
+        if (reported.contains(reference)) continue;
+        std::optional<std::string> bytes;
+        if (!missing.contains(reference)) {
+            try {
+                bytes = files.Read(reference, MaxContentFileBytes);
+            } catch (const Engine::AssetReferenceError& error) {
+                faults.push_back({use.File, use.Field, error.what()});
+                continue;
+            } catch (const Engine::FileTooLargeError& error) {
+                reported.insert(reference);
+                faults.push_back(OversizedContentFault(reference, error.Size()));
+                continue;
+            } catch (const std::runtime_error& error) {
+                reported.insert(reference);
+                faults.push_back({reference, "(top level)", error.what()});
+                continue;
+            }
         }
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
+        if (!bytes) {
+            missing.insert(reference);
             faults.push_back({use.File, use.Field, "no file \"" + reference + "\""});
             continue;
         }
-        if (!reported.insert(reference).second) continue;
-        if (auto oversized = OversizedContentFile(path, reference)) {
-            faults.push_back(std::move(*oversized));
-            continue;
-        }
+        reported.insert(reference);
         if (use.Kind == AssetKind::Template) {
             std::optional<Engine::ObjectTemplate> read;
             try {
-                read = Engine::ParseObjectTemplate(ReadFile(path), reference, registry);
+                read = Engine::ParseObjectTemplate(*bytes, reference, registry);
             } catch (const std::exception& decodeError) {
                 faults.push_back(TemplateFault(reference, decodeError.what()));
             }
@@ -279,7 +280,7 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
             }
         } else {
             try {
-                const Engine::Image image = Engine::ReadPng(path);
+                const Engine::Image image = Engine::DecodePng(*bytes, files.WhereIs(reference));
                 if (image.Width <= 0 || image.Height <= 0) faults.push_back({reference, "(top level)", "the picture is empty"});
             } catch (const std::runtime_error& readError) {
                 faults.push_back({reference, "(top level)", std::string("not a readable PNG picture: ") + readError.what()});
@@ -289,20 +290,21 @@ std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, cons
     return faults;
 }
 
-std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const Engine::IContentFiles& files,
                                            const Engine::ComponentRegistry& registry) {
     std::vector<ContentFault> faults = read.Faults;
     // Without a catalog every rule would only repeat that it is missing.
     if (!read.CatalogRead) return faults;
     for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(NamedIfMissing(read, std::move(fault)));
-    for (auto& fault : CheckContentFiles(read.Content, contentRoot, registry)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckContentFiles(read.Content, files, registry)) faults.push_back(std::move(fault));
     KeepFirstOfEach(faults);
     return faults;
 }
 
 std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
                                       const Engine::ComponentRegistry& registry) {
-    return FaultLines(CheckReadContent(ReadContentFolder(contentRoot), contentRoot, registry));
+    const auto files = Engine::OpenContentFolder(contentRoot);
+    return FaultLines(CheckReadContent(ReadContentFiles(*files), *files, registry));
 }
 
 }  // namespace Tidewren

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "content/ContentFault.h"
 #include "content/ContentProvider.h"
@@ -22,16 +23,16 @@ namespace Tidewren {
 std::vector<ContentFault> CheckContentRecords(const ContentProvider& content);
 
 // The rules on the files the catalog names: every reference given and
-// present under `contentRoot`, every template readable with only the
+// among the content `files`, every template readable with only the
 // components of `registry` and each of its interactive planes carrying its
 // component, every picture a readable PNG.
-std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckContentFiles(const ContentProvider& content, const Engine::IContentFiles& files,
                                             const Engine::ComponentRegistry& registry);
 
-// Every fault of content read from `contentRoot`: those met while reading
+// Every fault of content read from `files`: those met while reading
 // it, then those of every rule above; none when the content is fit to play.
 // Content with no catalog to read is judged on its reading faults alone.
-std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const Engine::IContentFiles& files,
                                            const Engine::ComponentRegistry& registry);
 
 // Reads the content folder and applies every rule: one line per fault,

@@ -1,9 +1,7 @@
 #include "content/ContentLoading.h"
 
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/StandardDecoders.h"
 #include "engine/core/JsonText.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace Tidewren {
 namespace {
@@ -22,30 +21,24 @@ using Json = nlohmann::ordered_json;
 // left to the caller, which knows where it was named.
 enum class FileState { Read, Missing, Faulty };
 
-FileState ReadJsonFile(const std::filesystem::path& contentRoot, const std::string& reference, Json& document,
+FileState ReadJsonFile(const Engine::IContentFiles& files, const std::string& reference, Json& document,
                        std::vector<ContentFault>& faults) {
-    std::filesystem::path path;
+    std::optional<std::string> text;
     try {
-        path = Engine::ResolveAssetPath(contentRoot, reference);
+        text = files.Read(reference, MaxContentFileBytes);
     } catch (const Engine::AssetReferenceError& error) {
         faults.push_back({reference, "(top level)", error.what()});
         return FileState::Faulty;
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return FileState::Missing;
-    if (auto oversized = OversizedContentFile(path, reference)) {
-        faults.push_back(std::move(*oversized));
+    } catch (const Engine::FileTooLargeError& error) {
+        faults.push_back(OversizedContentFault(reference, error.Size()));
         return FileState::Faulty;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    } catch (const std::runtime_error&) {
         faults.push_back({reference, "(top level)", "cannot read the file"});
         return FileState::Faulty;
     }
+    if (!text) return FileState::Missing;
     try {
-        document = Engine::ParseJsonText<Json>(text.str());
+        document = Engine::ParseJsonText<Json>(*text);
     } catch (const Json::parse_error& parseError) {
         faults.push_back({reference, "(top level)", std::string("invalid JSON: ") + parseError.what()});
         return FileState::Faulty;
@@ -70,22 +63,23 @@ void ThrowOnFaults(const std::vector<ContentFault>& faults) {
 
 }  // namespace
 
-std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size <= MaxContentFileBytes) return std::nullopt;
+ContentFault OversizedContentFault(const std::string& reference, std::uintmax_t size) {
     return ContentFault{reference, "(top level)",
                         "the file holds " + std::to_string(size) + " bytes, more than the " +
                             std::to_string(MaxContentFileBytes) + " a content file may"};
 }
 
 ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot) {
+    return ReadContentFiles(*Engine::OpenContentFolder(contentRoot));
+}
+
+ContentReadResult ReadContentFiles(const Engine::IContentFiles& files) {
     ContentReadResult result;
     Json catalog;
-    switch (ReadJsonFile(contentRoot, CatalogReference, catalog, result.Faults)) {
+    switch (ReadJsonFile(files, CatalogReference, catalog, result.Faults)) {
         case FileState::Read: break;
         case FileState::Missing:
-            result.Faults.push_back({CatalogReference, "(top level)", "no catalog in " + contentRoot.string()});
+            result.Faults.push_back({CatalogReference, "(top level)", "no catalog in " + files.Where()});
             return result;
         case FileState::Faulty: return result;
     }
@@ -99,7 +93,7 @@ ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot) {
             continue;  // the catalog's reader names the entry
         }
         Json document;
-        switch (ReadJsonFile(contentRoot, reference, document, fileFaults)) {
+        switch (ReadJsonFile(files, reference, document, fileFaults)) {
             case FileState::Read: levels.emplace(reference, std::move(document)); break;
             case FileState::Missing: break;
             case FileState::Faulty: levels.emplace(reference, std::nullopt); break;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/IAssetLoader.h"
 #include "engine/async/Task.h"
 #include "content/ContentProvider.h"
@@ -17,13 +18,16 @@ namespace Tidewren {
 // check or the start take minutes and gigabytes.
 inline constexpr std::uintmax_t MaxContentFileBytes = 16 * 1024 * 1024;
 
-// The fault of a content file above MaxContentFileBytes, if `path` is one.
-std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference);
+// The fault of the content file `reference`, which holds `size` bytes, more
+// than MaxContentFileBytes.
+ContentFault OversizedContentFault(const std::string& reference, std::uintmax_t size);
 
-// Reads catalog.json and the level files it names straight from a content
-// folder (tools and the checker). Files that are missing, unreadable or not
-// JSON are faults like any other; every path goes through the content
-// folder's rules, so nothing outside it is read.
+// Reads catalog.json and the level files it names straight from the content
+// files (the start's check, tools). Files that are missing, unreadable or
+// not JSON are faults like any other; every reference goes through the
+// content's rules, so nothing outside it is read.
+ContentReadResult ReadContentFiles(const Engine::IContentFiles& files);
+// The same from a content folder.
 ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot);
 
 // The same, refusing content with faults: throws ContentError.

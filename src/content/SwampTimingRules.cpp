@@ -1,13 +1,11 @@
 #include "content/SwampTimingRules.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
-#include "engine/assets/AssetReference.h"
 #include "engine/templates/ObjectTemplateJson.h"
+#include "content/ContentLoading.h"
 #include "content/LevelFileName.h"
 #include "content/ResourceTypeNames.h"
 
@@ -24,8 +22,8 @@ std::string Seconds(double value) {
 // read (the file rules report that).
 class CompositionPieces {
 public:
-    CompositionPieces(const std::filesystem::path& root, const Engine::ComponentRegistry& registry)
-        : _root(root), _registry(registry) {}
+    CompositionPieces(const Engine::IContentFiles& files, const Engine::ComponentRegistry& registry)
+        : _files(files), _registry(registry) {}
 
     std::optional<std::size_t> Of(const AssetRef* reference) {
         if (reference == nullptr || !reference->IsSet()) return std::nullopt;
@@ -37,17 +35,15 @@ public:
 private:
     std::optional<std::size_t> Read(const std::string& reference) const {
         try {
-            std::ifstream file(Engine::ResolveAssetPath(_root, reference), std::ios::binary);
-            std::ostringstream text;
-            text << file.rdbuf();
-            if (!file) return std::nullopt;
-            return Engine::ParseObjectTemplate(text.str(), reference, _registry).Root.Children.size();
+            const auto text = _files.Read(reference, MaxContentFileBytes);
+            if (!text) return std::nullopt;
+            return Engine::ParseObjectTemplate(*text, reference, _registry).Root.Children.size();
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
 
-    std::filesystem::path _root;
+    const Engine::IContentFiles& _files;
     const Engine::ComponentRegistry& _registry;
     std::map<std::string, std::optional<std::size_t>> _pieces;
 };
@@ -61,10 +57,10 @@ double BurstSeconds(const SwampSettings& settings, std::size_t pieces, bool fina
     return seconds;
 }
 
-std::vector<ContentFault> CheckSwampTimings(const ContentProvider& content, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckSwampTimings(const ContentProvider& content, const Engine::IContentFiles& files,
                                             const Engine::ComponentRegistry& registry) {
     std::vector<ContentFault> warnings;
-    CompositionPieces pieces(contentRoot, registry);
+    CompositionPieces pieces(files, registry);
     const auto check = [&](const std::string& file, const std::string& field, double respawn, double burst) {
         if (respawn > burst) return;
         warnings.push_back({file, field,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "content/ContentFault.h"
 #include "content/ContentProvider.h"
@@ -14,7 +15,7 @@ namespace Tidewren {
 // template it will show, and the final delay of a heap's animal) grows back
 // while its last pieces are still flying. The game copes, but the player
 // sees a fresh heap appear before the old one has gone.
-std::vector<ContentFault> CheckSwampTimings(const ContentProvider& content, const std::filesystem::path& contentRoot,
+std::vector<ContentFault> CheckSwampTimings(const ContentProvider& content, const Engine::IContentFiles& files,
                                             const Engine::ComponentRegistry& registry);
 
 // Seconds from a burst to the end of its last flight: SwampDuration +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ContentFiles.h"
 #include "app/CheckedContent.h"
 #include "content/ContentFolderSupport.h"
 #include "engine/core/CaptureLog.h"
@@ -48,7 +49,8 @@ TEST(CheckedContentTest, ContentIsHandedOnWithItsWarningsOrRefusedByTheFirstStep
         c.Change(level);
         scratch.WriteJson("levels/level1.json", level);
         try {
-            const Heapfield::CheckedContent checked = Heapfield::ReadCheckedContent(scratch.Root(), components.Registry);
+            const Heapfield::CheckedContent checked =
+                Heapfield::ReadCheckedContent(*Engine::OpenContentFolder(scratch.Root()), components.Registry);
             EXPECT_TRUE(c.Refused.empty()) << c.What;
             EXPECT_EQ(checked.Warnings, c.Warnings) << c.What;
             ASSERT_EQ(checked.Content.LevelDataChain.size(), 5u) << c.What;

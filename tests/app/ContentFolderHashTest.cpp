@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/assets/ContentFiles.h"
 #include "app/ContentFolderHash.h"
 #include "support/TestFolder.h"
 
@@ -87,14 +88,14 @@ TEST(ContentFolderHashTest, AnyChangeToTheFilesChangesTheDigestAndNothingElseDoe
         Write(root / "templates/b.txt", "c");
     };
     fill(base / "original");
-    const auto original = Heapfield::HashContentFolder(base / "original");
+    const auto original = Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "original"));
     ASSERT_TRUE(original.has_value());
     for (const Case& c : cases) {
         const fs::path copy = base / "copy";
         fs::remove_all(copy);
         fill(copy);
         c.Change(copy);
-        const auto changed = Heapfield::HashContentFolder(copy);
+        const auto changed = Heapfield::HashContentFiles(*Engine::OpenContentFolder(copy));
         ASSERT_TRUE(changed.has_value()) << c.What;
         EXPECT_EQ(*changed != *original, c.Changes) << c.What;
     }
@@ -102,27 +103,37 @@ TEST(ContentFolderHashTest, AnyChangeToTheFilesChangesTheDigestAndNothingElseDoe
 
 TEST(ContentFolderHashTest, AFolderItCannotVouchForHasNoDigest) {
     const fs::path base = Testing::FreshTestFolder("content-hash-none");
-    EXPECT_FALSE(Heapfield::HashContentFolder(base / "missing").has_value()) << "no folder";
+    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "missing")).has_value()) << "no folder";
     Write(base / "big/huge.bin", "");
     fs::resize_file(base / "big/huge.bin", 17 * 1024 * 1024);
-    EXPECT_FALSE(Heapfield::HashContentFolder(base / "big").has_value())
+    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "big")).has_value())
         << "a file larger than content may be";
     Write(base / "dangling/catalog.json", "{}");
     fs::create_symlink(base / "nowhere", base / "dangling/levels");
-    EXPECT_FALSE(Heapfield::HashContentFolder(base / "dangling").has_value()) << "a link to nowhere";
+    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "dangling")).has_value())
+        << "a link to nowhere";
 }
 
 TEST(ContentFolderHashTest, LinkedFilesAreHashedByWhatTheyHold) {
     const fs::path base = Testing::FreshTestFolder("content-hash-links");
+    Write(base / "content/shared/heap.json", "{\"name\":\"Heap\"}");
+    Write(base / "content/catalog.json", "{}");
+    fs::create_directory_symlink(base / "content/shared", base / "content/templates");
+    const auto before = Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "content"));
+    ASSERT_TRUE(before.has_value());
+    Write(base / "content/shared/heap.json", "{\"name\":\"Heap2\"}");
+    const auto after = Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "content"));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NE(*before, *after) << "a change behind a linked folder";
+}
+
+TEST(ContentFolderHashTest, FilesALinkLeadsOutOfTheFolderToAreNotVouchedFor) {
+    // The game refuses to read them, so no digest may stand for them.
+    const fs::path base = Testing::FreshTestFolder("content-hash-links-out");
     Write(base / "elsewhere/heap.json", "{\"name\":\"Heap\"}");
     Write(base / "content/catalog.json", "{}");
     fs::create_directory_symlink(base / "elsewhere", base / "content/templates");
-    const auto before = Heapfield::HashContentFolder(base / "content");
-    ASSERT_TRUE(before.has_value());
-    Write(base / "elsewhere/heap.json", "{\"name\":\"Heap2\"}");
-    const auto after = Heapfield::HashContentFolder(base / "content");
-    ASSERT_TRUE(after.has_value());
-    EXPECT_NE(*before, *after) << "a change behind a linked folder";
+    EXPECT_FALSE(Heapfield::HashContentFiles(*Engine::OpenContentFolder(base / "content")).has_value());
 }
 
 }  // namespace

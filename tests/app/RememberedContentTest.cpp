@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/assets/ContentFiles.h"
 #include "app/CheckedContent.h"
 #include "app/GameSession.h"
 #include "app/ContentCheckRecord.h"
@@ -24,7 +25,8 @@ public:
     RememberedContentTest() { Scratch.CopyShipped(); }
 
     Heapfield::CheckedContent Read(const std::string& version = "0.3.2") {
-        return Heapfield::ReadRememberedContent(Scratch.Root(), Components.Registry, Data, version, Log);
+        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, Data,
+                                                version, Log);
     }
     fs::path RecordFile() const { return Data / Heapfield::ContentCheckFileName; }
     std::optional<Heapfield::ContentCheckRecord> Record() const {
@@ -55,7 +57,7 @@ TEST_F(RememberedContentTest, AnUnchangedFolderIsReadWithoutBeingCheckedAgain) {
     const auto record = Record();
     ASSERT_TRUE(record.has_value()) << "a clean check is remembered";
     EXPECT_EQ(record->Version, "0.3.2");
-    EXPECT_EQ(record->ContentHash, Heapfield::HashContentFolder(Scratch.Root()));
+    EXPECT_EQ(record->ContentHash, Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root())));
 
     const Heapfield::CheckedContent second = Read();
     EXPECT_TRUE(second.Remembered);
@@ -125,7 +127,8 @@ TEST_F(RememberedContentTest, AChangeOrADamagedRecordIsCheckedInFullAndRemembere
         const auto record = Record();
         ASSERT_TRUE(record.has_value()) << c.What << ": the record is replaced";
         EXPECT_EQ(record->Version, version) << c.What;
-        EXPECT_EQ(record->ContentHash, Heapfield::HashContentFolder(Scratch.Root())) << c.What;
+        EXPECT_EQ(record->ContentHash, Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root())))
+            << c.What;
         EXPECT_TRUE(Read(version).Remembered) << "after " << c.What;
     }
 }
@@ -153,7 +156,7 @@ TEST_F(RememberedContentTest, ARecordThatVouchesForBrokenRecordsIsOverruled) {
     Read();
     ChangeLevelOne([](nlohmann::ordered_json& level) { level["zones"][1]["CoinsToUnlock"] = 0; });
     Heapfield::ContentCheckRecord forged = *Record();
-    forged.ContentHash = *Heapfield::HashContentFolder(Scratch.Root());
+    forged.ContentHash = *Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root()));
     ASSERT_FALSE(Engine::WriteFileAtomically(RecordFile(), *Heapfield::ContentCheckRecordText(forged)));
     try {
         Read();
@@ -167,7 +170,8 @@ TEST_F(RememberedContentTest, ARecordThatVouchesForBrokenRecordsIsOverruled) {
 
 TEST_F(RememberedContentTest, WithoutAPlaceToRememberEveryStartChecksInFull) {
     const auto readWithout = [this](const fs::path& data) {
-        return Heapfield::ReadRememberedContent(Scratch.Root(), Components.Registry, data, "0.3.2", Log);
+        return Heapfield::ReadRememberedContent(*Engine::OpenContentFolder(Scratch.Root()), Components.Registry, data,
+                                                "0.3.2", Log);
     };
     EXPECT_FALSE(readWithout({}).Remembered) << "no data folder";
     EXPECT_FALSE(readWithout({}).Remembered) << "no data folder, again";
@@ -212,7 +216,7 @@ TEST_F(RememberedContentTest, AGameSessionRemembersItsCheckInItsDataFolder) {
     checkOnly.CheckContent = Scratch.Root();
     ChangeLevelOne(ReceiverInsideTheFence);
     Heapfield::ContentCheckRecord forged = *Record();
-    forged.ContentHash = *Heapfield::HashContentFolder(Scratch.Root());
+    forged.ContentHash = *Heapfield::HashContentFiles(*Engine::OpenContentFolder(Scratch.Root()));
     ASSERT_FALSE(Engine::WriteFileAtomically(RecordFile(), *Heapfield::ContentCheckRecordText(forged)));
     Heapfield::GameSession checker(checkOnly, Engine::AppInfo{"0.3.2"}, Log);
     EXPECT_THROW(checker.ReadContent(Scratch.Root()), Heapfield::ContentRefused)

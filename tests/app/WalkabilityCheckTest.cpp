@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/ContentFiles.h"
 #include "app/WalkabilityCheck.h"
 #include "engine/core/CaptureLog.h"
 #include "content/ContentFolderSupport.h"
@@ -50,7 +51,8 @@ void RenameZoneParts(const Testing::ScratchContent& scratch) {
 std::vector<std::string> WalkFaults(const Testing::ScratchContent& scratch) {
     Engine::CaptureLog log;
     Testing::SessionComponents components(log);
-    return Heapfield::CheckWalkability(scratch.Root(), Tidewren::LoadContentFolder(scratch.Root()), components.Registry);
+    return Heapfield::CheckWalkability(*Engine::OpenContentFolder(scratch.Root()),
+                                       Tidewren::LoadContentFolder(scratch.Root()), components.Registry);
 }
 
 TEST(WalkabilityCheckTest, EveryReceiverTheShipAndEveryCrystalSpotMustBeWithinReach) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "content/SwampTimingRules.h"
 #include "support/TestFolder.h"
@@ -34,7 +35,8 @@ protected:
     Tidewren::ZoneConfigData& Zone() { return Content.LevelDataChain[0].zones[0]; }
     std::vector<std::string> Warnings() const {
         std::vector<std::string> lines;
-        for (const auto& warning : Tidewren::CheckSwampTimings(Content, Root, Registry)) lines.push_back(warning.Line());
+        const auto files = Engine::OpenContentFolder(Root);
+        for (const auto& warning : Tidewren::CheckSwampTimings(Content, *files, Registry)) lines.push_back(warning.Line());
         return lines;
     }
 

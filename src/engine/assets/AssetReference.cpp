@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/assets/internal/ResolvedContentRoot.h"
+
 namespace Engine {
 namespace {
 
@@ -34,16 +36,28 @@ std::filesystem::path CheckAssetReference(const std::string& reference) {
     return normal;
 }
 
-std::filesystem::path ResolveAssetPath(const std::filesystem::path& contentRoot, const std::string& reference) {
+std::optional<std::filesystem::path> RealContentRoot(const std::filesystem::path& contentRoot) {
+    std::error_code error;
+    std::filesystem::path realRoot = std::filesystem::weakly_canonical(contentRoot, error);
+    if (error) return std::nullopt;
+    return realRoot;
+}
+
+std::filesystem::path ResolveAssetPath(const std::filesystem::path& contentRoot,
+                                       const std::optional<std::filesystem::path>& realRoot,
+                                       const std::string& reference) {
     namespace fs = std::filesystem;
     const fs::path joined = (contentRoot / CheckAssetReference(reference)).lexically_normal();
+    if (!realRoot) throw Refusal(reference, "the content folder cannot be resolved");
     std::error_code error;
-    const fs::path realRoot = fs::weakly_canonical(contentRoot, error);
-    if (error) throw Refusal(reference, "the content folder cannot be resolved");
     const fs::path realPath = fs::weakly_canonical(joined, error);
     if (error) throw Refusal(reference, "it cannot be resolved");
-    if (!IsInside(realRoot, realPath)) throw Refusal(reference, "it leads outside the content folder through a link");
+    if (!IsInside(*realRoot, realPath)) throw Refusal(reference, "it leads outside the content folder through a link");
     return joined;
+}
+
+std::filesystem::path ResolveAssetPath(const std::filesystem::path& contentRoot, const std::string& reference) {
+    return ResolveAssetPath(contentRoot, RealContentRoot(contentRoot), reference);
 }
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #include "engine/core/SpdLog.h"
 
 #include <spdlog/sinks/stdout_sinks.h>
+#if defined(__ANDROID__)
+#include <spdlog/sinks/android_sink.h>
+#endif
 
 namespace Engine {
 namespace {
@@ -31,6 +34,16 @@ std::unique_ptr<ILog> CreateStderrLog(LogLevel minimum) {
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     sink->set_pattern("[%H:%M:%S.%e] [%l] %v");
     return std::make_unique<SpdLog>(std::vector<spdlog::sink_ptr>{sink}, minimum);
+}
+
+std::unique_ptr<ILog> CreateSystemLog(LogLevel minimum) {
+#if defined(__ANDROID__)
+    auto sink = std::make_shared<spdlog::sinks::android_sink_mt>("heapfield");
+    sink->set_pattern("%v");
+    return std::make_unique<SpdLog>(std::vector<spdlog::sink_ptr>{sink}, minimum);
+#else
+    return CreateStderrLog(minimum);
+#endif
 }
 
 }  // namespace Engine

@@ -22,5 +22,8 @@ private:
 
 // The log of the executables: stderr, "[time] [level] message".
 std::unique_ptr<ILog> CreateStderrLog(LogLevel minimum = LogLevel::Info);
+// The log of an app with no terminal: Android's log ("heapfield" tag,
+// `adb logcat -s heapfield`), elsewhere stderr as above.
+std::unique_ptr<ILog> CreateSystemLog(LogLevel minimum = LogLevel::Info);
 
 }  // namespace Engine

@@ -19,6 +19,8 @@ public:
         }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // A phone keeps the game upright whichever way it is turned.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         const bool tryEs = settings.Flavour != GlFlavour::Desktop33;
         const bool tryDesktop = settings.Flavour != GlFlavour::Es3;
         if (tryEs) Open(settings, true);
@@ -109,6 +111,9 @@ private:
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (settings.Hidden) flags |= SDL_WINDOW_HIDDEN;
+#if defined(__ANDROID__)
+        flags |= SDL_WINDOW_FULLSCREEN;  // no status or navigation bar over the game
+#endif
         _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.Width, settings.Height, flags);
         if (_window == nullptr) {
@@ -128,6 +133,7 @@ private:
     void Handle(const SDL_Event& event, MainLoop& loop, InputQueue* input) {
         switch (event.type) {
             case SDL_QUIT: loop.Quit(); break;
+            case SDL_APP_TERMINATING: loop.Quit(); break;  // the system ends the app: the quit's save
             case SDL_APP_WILLENTERBACKGROUND: loop.SetInBackground(true); break;
             case SDL_APP_DIDENTERFOREGROUND: loop.SetInBackground(false); break;
             case SDL_APP_LOWMEMORY: loop.ReportLowMemory(); break;

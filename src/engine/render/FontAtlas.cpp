@@ -1,8 +1,9 @@
 #include "engine/render/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/assets/internal/SdlFileRead.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -13,6 +14,8 @@ namespace {
 constexpr int FirstChar = 32;
 constexpr int CharCount = 224;  // U+0020 .. U+00FF
 constexpr int AtlasSize = 1024;
+// DejaVu Sans is 740 kB; a file far above it is no font of ours.
+constexpr std::uintmax_t MaxFontBytes = 64 * 1024 * 1024;
 
 // The next code point of UTF-8 `text` at `i`; malformed bytes read as '?'.
 char32_t NextCodepoint(std::string_view text, std::size_t& i) {
@@ -34,9 +37,9 @@ char32_t NextCodepoint(std::string_view text, std::size_t& i) {
 }  // namespace
 
 FontAtlas FontAtlas::Load(const std::filesystem::path& file, float bakedPixelHeight) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open font " + file.string());
-    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> bytes = ReadThroughSdl(file.string(), MaxFontBytes);
+    if (!bytes) throw std::runtime_error("cannot open font " + file.string());
+    const std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
     std::vector<unsigned char> alpha(static_cast<std::size_t>(AtlasSize) * AtlasSize);
     std::vector<stbtt_bakedchar> baked(CharCount);
     const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, bakedPixelHeight, alpha.data(), AtlasSize, AtlasSize,

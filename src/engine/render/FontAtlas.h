@@ -22,10 +22,18 @@ struct GlyphQuad {
 // channel) for the characters U+0020 to U+00FF; others show as '?'.
 class FontAtlas {
 public:
-    // The game's typeface, DejaVu Sans, from Debian's fonts-dejavu-core.
+    // The game's typeface, DejaVu Sans: from Debian's fonts-dejavu-core, and
+    // on Android from the app's assets, where its build puts it beside the
+    // content.
+#if defined(__ANDROID__)
+    static constexpr const char* DefaultFontFile = "fonts/DejaVuSans.ttf";
+#else
     static constexpr const char* DefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
 
-    // Throws std::runtime_error naming the file when it cannot be read or baked.
+    // Read through SDL's file I/O, so a relative name on Android is an
+    // asset's. Throws std::runtime_error naming the file when it cannot be
+    // read or baked.
     static FontAtlas Load(const std::filesystem::path& file, float bakedPixelHeight = 48.0f);
 
     const Image& Picture() const { return _atlas; }
