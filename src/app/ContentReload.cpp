@@ -4,6 +4,7 @@
 #include "app/ContentFolderStamp.h"
 #include "app/GameSession.h"
 #include "app/SessionComponents.h"
+#include "engine/assets/ContentFiles.h"
 #include "engine/core/CaptureLog.h"
 
 namespace Heapfield {
@@ -16,7 +17,7 @@ CheckedContent CheckContentOnItsOwn(const std::filesystem::path& contentFolder) 
     Engine::PhysicsWorld physics(log);
     Engine::ComponentRegistry registry;
     RegisterSessionComponents(registry, physics, tweens);
-    return ReadCheckedContent(contentFolder, registry);
+    return ReadCheckedContent(*Engine::OpenPlatformContent(contentFolder), registry);
 }
 
 ContentReload::ContentReload(GameSession& session, const std::filesystem::path& contentFolder)
