@@ -161,6 +161,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         app.add_option("--window-size", windowSize, "The window's size in window units, 540x960 unless given")
             ->check(WindowSize);
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
+    std::string soakReport;
+    auto* soakReportOption =
+        app.add_option("--soak-report", soakReport,
+                       "Headless: count the live objects, callbacks, timers and memory at each level's start, write "
+                       "them as a table to this file, and fail the run when one grows from a chain to the next")
+            ->check(NotAFolder)
+            ->excludes(window);
     app.add_flag("--version", options.Version, "Print the version and exit");
     std::string checkContent;
     auto* checkContentOption =
@@ -193,6 +200,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (inputScriptOption->count() > 0) options.InputScript = inputScript;
     if (recordOption->count() > 0) options.Record = record;
     if (replayOption->count() > 0) options.Replay = replay;
+    if (soakReportOption->count() > 0) options.SoakReport = soakReport;
     options.ContentDir = contentDir;
     if (checkContentOption->count() > 0) {
         options.CheckContent = checkContent.empty() ? options.ContentDir : std::filesystem::path(checkContent);

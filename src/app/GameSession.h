@@ -73,6 +73,8 @@ public:
     // with what was read; throws ContentRefused before any of that. A
     // session that only checks content never calls it. Input and Ui() need it.
     void StartGame(const std::filesystem::path& contentFolder, const std::string& appVersion);
+    // The content the game plays; empty before StartGame.
+    const Tidewren::ContentProvider& Content() const { return _content; }
     // The running game, or null before StartGame.
     Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
     // The loop waits for the worker every frame, so that a headless run

@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -9,6 +10,8 @@
 #include "app/LevelLog.h"
 #include "app/RecordAndReplay.h"
 #include "app/ScreenCapture.h"
+#include "app/SoakReport.h"
+#include "app/SoakSampler.h"
 #include "content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
@@ -43,6 +46,23 @@ void AddLevelSummary(const Tidewren::LevelEntity& level, nlohmann::ordered_json&
     }
     summary["unlockedZones"] = std::move(unlocked);
     summary["payableZones"] = std::move(payable);
+}
+
+// Writes the soak's table and verdict to `file` and logs the verdict; false
+// when the soak failed or the file could not be written.
+bool WriteSoak(const SoakSampler& soak, std::size_t chainLength, const std::filesystem::path& file, Engine::ILog& log) {
+    const SoakRules rules = SoakRulesFor(chainLength);
+    const SoakVerdict verdict = JudgeSoak(soak.Samples(), rules);
+    std::ofstream out(file);
+    WriteSoakReport(out, soak.Samples(), rules, verdict);
+    out.close();
+    if (!out) {
+        log.Error("the soak report could not be written to " + file.string());
+        return false;
+    }
+    for (const std::string& fault : verdict.Faults) log.Error("soak: " + fault);
+    if (verdict.SlopeTooSteep) log.Error("soak: resident memory grows by " + std::to_string(*verdict.SlopeMbPerLevel) + " MB per level");
+    return verdict.Passed();
 }
 
 }  // namespace
@@ -88,8 +108,16 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
         recordAndReplay.AfterUi();
     };
     LevelLog levels;
+    std::unique_ptr<SoakSampler> soak;
+    if (options.SoakReport) {
+        soak = std::make_unique<SoakSampler>(session.World(), loop.GetScheduler(), session.Tweens(),
+                                             static_cast<std::size_t>(options.Levels.value_or(0)) + 1);
+    }
     const auto stop = [&] {
-        if (const Tidewren::GameEntity* game = session.Game()) levels.Watch(*game, loop.Time());
+        if (const Tidewren::GameEntity* game = session.Game()) {
+            levels.Watch(*game, loop.Time());
+            if (soak) soak->Watch(*game, loop.Time());
+        }
         // Stopped as the next level begins, so that the save has moved on.
         const bool enoughLevels = options.Levels && levels.BegunLevels() > static_cast<std::size_t>(*options.Levels);
         return stopRequested() || (autoplayer && autoplayer->HasFailed()) || enoughLevels;
@@ -126,6 +154,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     // The quit save has logged its outcome; progress it did not keep fails the run.
     if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
+    if (soak && !WriteSoak(*soak, session.Content().LevelDataChain.size(), *options.SoakReport, log)) exitCode = 1;
     if (options.Summary) {
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
         summary["levels"] = levels.Summary();

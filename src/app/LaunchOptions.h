@@ -41,6 +41,9 @@ struct LaunchOptions {
     // next one begins.
     std::optional<int> Levels;
     bool Summary = false;
+    // --soak-report: at each level's start count what is alive, and at the
+    // end write the table and its verdict to this file (SoakReport).
+    std::optional<std::filesystem::path> SoakReport;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;
