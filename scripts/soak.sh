@@ -26,7 +26,11 @@ status=0
 # No level takes five minutes of game: the budget only stops a run that
 # would otherwise go on for ever (the autoplayer's watchdog fails a stuck one
 # long before).
-./build/asan/src/app/heapfield --headless --autoplay --seconds $((levels * 300)) --levels "$levels" \
+# A quarantine of 32 MB (AddressSanitizer's default is 256) fills within
+# the first levels, so that the memory measured from level 10 on is the
+# game's own; freed memory is still held back long enough to catch a use
+# after a level's objects are gone.
+ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}" ./build/asan/src/app/heapfield --headless --autoplay --seconds $((levels * 300)) --levels "$levels" \
   --soak-report "$report" --data-dir "$data" 2>"$data/log.txt" || status=$?
 if [ -f "$report" ]; then cat "$report"; fi
 if [ "$status" -ne 0 ]; then

@@ -48,10 +48,9 @@ void AddLevelSummary(const Tidewren::LevelEntity& level, nlohmann::ordered_json&
     summary["payableZones"] = std::move(payable);
 }
 
-// Writes the soak's table and verdict to `file` and logs the verdict; false
+// Writes the soak's table and verdict to `file` and logs the faults; false
 // when the soak failed or the file could not be written.
-bool WriteSoak(const SoakSampler& soak, std::size_t chainLength, const std::filesystem::path& file, Engine::ILog& log) {
-    const SoakRules rules = SoakRulesFor(chainLength);
+bool WriteSoak(const SoakSampler& soak, const SoakRules& rules, const std::filesystem::path& file, Engine::ILog& log) {
     const SoakVerdict verdict = JudgeSoak(soak.Samples(), rules);
     std::ofstream out(file);
     WriteSoakReport(out, soak.Samples(), rules, verdict);
@@ -111,7 +110,7 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     std::unique_ptr<SoakSampler> soak;
     if (options.SoakReport) {
         soak = std::make_unique<SoakSampler>(session.World(), loop.GetScheduler(), session.Tweens(),
-                                             static_cast<std::size_t>(options.Levels.value_or(0)) + 1);
+                                             static_cast<std::size_t>(options.Levels.value_or(0)));
     }
     const auto stop = [&] {
         if (const Tidewren::GameEntity* game = session.Game()) {
@@ -154,7 +153,11 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     // The quit save has logged its outcome; progress it did not keep fails the run.
     if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
-    if (soak && !WriteSoak(*soak, session.Content().LevelDataChain.size(), *options.SoakReport, log)) exitCode = 1;
+    if (soak) {
+        const SoakRules rules = SoakRulesFor(static_cast<std::size_t>(options.Levels.value_or(0)),
+                                             session.Content().LevelDataChain.size());
+        if (!WriteSoak(*soak, rules, *options.SoakReport, log)) exitCode = 1;
+    }
     if (options.Summary) {
         nlohmann::ordered_json summary = RunSummary(app, options, time, session.Game());
         summary["levels"] = levels.Summary();

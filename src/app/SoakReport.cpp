@@ -15,9 +15,12 @@ void WriteSoakReport(std::ostream& out, const std::vector<SoakSample>& samples, 
     }
     out << '\n';
     if (verdict.SlopeMbPerLevel) {
-        out << fmt::format("RSS slope, levels {} to {}: {:+.4f} MB per level (bound {:.2f}){}\n", rules.FirstSlopeLevel,
-                           samples.back().Level, *verdict.SlopeMbPerLevel, rules.MaxSlopeMbPerLevel,
-                           verdict.SlopeTooSteep ? ": too steep" : "");
+        const std::string judged =
+            verdict.SlopeJudged ? fmt::format("bound {:.2f}{}", rules.MaxSlopeMbPerLevel,
+                                              verdict.SlopeTooSteep ? ": too steep" : "")
+                                : fmt::format("not judged over fewer than {} levels", rules.MinSlopeLevels);
+        out << fmt::format("RSS slope, levels {} to {}: {:+.4f} MB per level ({})\n", rules.FirstSlopeLevel,
+                           samples.back().Level, *verdict.SlopeMbPerLevel, judged);
     } else {
         out << fmt::format("RSS slope: fewer than two levels from level {} on\n", rules.FirstSlopeLevel);
     }

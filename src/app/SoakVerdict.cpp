@@ -19,8 +19,13 @@ void AddFault(SoakVerdict& verdict, const char* name, std::size_t now, const Soa
 
 }  // namespace
 
-SoakRules SoakRulesFor(std::size_t chainLength) {
-    return SoakRules{.ChainLength = chainLength, .InFlightBand = 2, .FirstSlopeLevel = 10, .MaxSlopeMbPerLevel = 0.25};
+SoakRules SoakRulesFor(std::size_t levels, std::size_t chainLength) {
+    return SoakRules{.ExpectedLevels = levels,
+                     .ChainLength = chainLength,
+                     .InFlightBand = 2,
+                     .FirstSlopeLevel = 10,
+                     .MinSlopeLevels = 20,
+                     .MaxSlopeMbPerLevel = 0.25};
 }
 
 std::optional<double> LeastSquaresSlope(const std::vector<double>& x, const std::vector<double>& y) {
@@ -46,6 +51,10 @@ std::optional<double> LeastSquaresSlope(const std::vector<double>& x, const std:
 
 SoakVerdict JudgeSoak(const std::vector<SoakSample>& samples, const SoakRules& rules) {
     SoakVerdict verdict;
+    if (samples.size() < rules.ExpectedLevels) {
+        verdict.Faults.push_back(
+            fmt::format("only {} of {} levels were begun and built", samples.size(), rules.ExpectedLevels));
+    }
     const std::size_t chain = rules.ChainLength;
     for (std::size_t i = chain; chain > 0 && i < samples.size(); ++i) {
         const SoakSample& now = samples[i];
@@ -76,7 +85,8 @@ SoakVerdict JudgeSoak(const std::vector<SoakSample>& samples, const SoakRules& r
         resident.push_back(sample.ResidentMb);
     }
     verdict.SlopeMbPerLevel = LeastSquaresSlope(levels, resident);
-    verdict.SlopeTooSteep = verdict.SlopeMbPerLevel && *verdict.SlopeMbPerLevel > rules.MaxSlopeMbPerLevel;
+    verdict.SlopeJudged = verdict.SlopeMbPerLevel && levels.size() >= rules.MinSlopeLevels;
+    verdict.SlopeTooSteep = verdict.SlopeJudged && *verdict.SlopeMbPerLevel > rules.MaxSlopeMbPerLevel;
     return verdict;
 }
 

@@ -24,10 +24,16 @@ namespace Heapfield {
 // The parked stock itself only grows to the largest number in flight at
 // once, and what it costs shows in memory: the least-squares slope of RSS
 // over the levels from FirstSlopeLevel on is at most MaxSlopeMbPerLevel.
+// RSS moves by a few MB from one level's start to the next whatever the
+// game does (the allocator keeps and gives back pages), so the slope is
+// judged only over at least MinSlopeLevels levels.
 struct SoakRules {
+    // The levels the run was to sample; fewer is a fault (0: any number).
+    std::size_t ExpectedLevels;
     std::size_t ChainLength;
     std::size_t InFlightBand;
     std::size_t FirstSlopeLevel;
+    std::size_t MinSlopeLevels;
     double MaxSlopeMbPerLevel;
 };
 
@@ -36,12 +42,15 @@ struct SoakVerdict {
     std::vector<std::string> Faults;
     // None with fewer than two levels from FirstSlopeLevel on.
     std::optional<double> SlopeMbPerLevel;
+    // Whether it spans MinSlopeLevels levels and so was held to the bound.
+    bool SlopeJudged = false;
     bool SlopeTooSteep = false;
     bool Passed() const { return Faults.empty() && !SlopeTooSteep; }
 };
 
-// The rules of --soak-report for a chain of `chainLength` levels.
-SoakRules SoakRulesFor(std::size_t chainLength);
+// The rules of --soak-report for `levels` levels (--levels) of a chain of
+// `chainLength`.
+SoakRules SoakRulesFor(std::size_t levels, std::size_t chainLength);
 
 SoakVerdict JudgeSoak(const std::vector<SoakSample>& samples, const SoakRules& rules);
 

@@ -36,7 +36,12 @@ std::vector<SoakSample> SteadyRun() {
 }
 
 Heapfield::SoakRules Rules() {
-    return {.ChainLength = Chain, .InFlightBand = 2, .FirstSlopeLevel = 4, .MaxSlopeMbPerLevel = 0.1};
+    return {.ExpectedLevels = 4 * Chain,
+            .ChainLength = Chain,
+            .InFlightBand = 2,
+            .FirstSlopeLevel = 4,
+            .MinSlopeLevels = 6,
+            .MaxSlopeMbPerLevel = 0.1};
 }
 
 TEST(SoakVerdictTest, ASteadyRunPasses) {
@@ -76,6 +81,7 @@ TEST(SoakVerdictTest, ACountThatDoesNotComeBackFails) {
              for (std::size_t i = Chain; i < s.size(); ++i) s[i].Timers += 2 * (i / Chain);
          },
          Chain, "level 10 starts with 10 timers, level 4 (the same level in the second round) with 6"},
+        {"a run that ended early", [](auto& s) { s.pop_back(); }, 1, "only 11 of 12 levels were begun and built"},
         {"tweens out of the band", [](auto& s) { s[7].Tweens += 3; }, 1, "level 8 starts with 34 tweens"},
     };
     for (const Case& c : cases) {
@@ -102,6 +108,18 @@ TEST(SoakVerdictTest, MemoryThatGrowsFromTheFirstJudgedLevelOnFails) {
     EXPECT_TRUE(verdict.SlopeTooSteep);
     EXPECT_FALSE(verdict.Passed());
     EXPECT_NEAR(*verdict.SlopeMbPerLevel, 0.2, 1e-9);
+
+    samples.resize(8);
+    const Heapfield::SoakRules shortRun = {.ExpectedLevels = 8,
+                                           .ChainLength = Chain,
+                                           .InFlightBand = 2,
+                                           .FirstSlopeLevel = 4,
+                                           .MinSlopeLevels = 6,
+                                           .MaxSlopeMbPerLevel = 0.1};
+    const Heapfield::SoakVerdict tooShort = Heapfield::JudgeSoak(samples, shortRun);
+    EXPECT_NEAR(*tooShort.SlopeMbPerLevel, 0.2, 1e-9);
+    EXPECT_FALSE(tooShort.SlopeJudged) << "five levels from level 4 on: too few to tell a slope from noise";
+    EXPECT_TRUE(tooShort.Passed());
 }
 
 TEST(SoakVerdictTest, LeastSquaresSlope) {
