@@ -24,7 +24,7 @@ SoakRules SoakRulesFor(std::size_t levels, std::size_t chainLength) {
                      .ChainLength = chainLength,
                      .InFlightBand = 2,
                      .FirstSlopeLevel = 10,
-                     .MinSlopeLevels = 20,
+                     .MinSlopeLevels = 40,
                      .MaxSlopeMbPerLevel = 0.25};
 }
 
