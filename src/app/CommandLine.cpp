@@ -182,6 +182,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             ->needs(autoplayOption)
             ->excludes(window);
     app.add_flag("--summary", options.Summary, "Print one JSON line of what happened at exit");
+    std::string soakReport;
+    auto* soakReportOption =
+        app.add_option("--soak-report", soakReport,
+                       "Headless: count the live objects, callbacks, timers and memory at each level's start, write "
+                       "them as a table to this file, and fail the run when one grows from a chain to the next")
+            ->check(NotAFolder)
+            ->excludes(window);
     app.add_flag("--version", options.Version, "Print the version and exit");
     std::string checkContent;
     auto* checkContentOption =
@@ -217,6 +224,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (paceReportOption->count() > 0) options.PaceReport = paceReport;
     if (recordOption->count() > 0) options.Record = record;
     if (replayOption->count() > 0) options.Replay = replay;
+    if (soakReportOption->count() > 0) options.SoakReport = soakReport;
     options.ContentDir = contentDir;
     if (checkContentOption->count() > 0) {
         options.CheckContent = checkContent.empty() ? options.ContentDir : std::filesystem::path(checkContent);

@@ -97,6 +97,8 @@ public:
     // the purse is the player's start purse. The content it replaces stays
     // until the next restart, so the game that read it is freed first.
     void RestartLevel(CheckedContent checked);
+    // The content the game plays; empty before StartGame.
+    const Tidewren::ContentProvider& Content() const { return *_content; }
     // The running game, or null before StartGame.
     Tidewren::GameEntity* Game() const { return _entryPoint ? _entryPoint->Game() : nullptr; }
     // The loop waits for the worker every frame, so that a headless run

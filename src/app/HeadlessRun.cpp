@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,8 @@
 #include "app/RunProgressFile.h"
 #include "app/ScreenCapture.h"
 #include "app/StartupWatch.h"
+#include "app/SoakReport.h"
+#include "app/SoakSampler.h"
 #include "content/ResourceTypeNames.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/AtomicFile.h"
@@ -20,6 +23,26 @@
 #include "engine/scene/SceneObject.h"
 
 namespace Heapfield {
+
+namespace {
+
+// Writes the soak's table and verdict to `file` and logs the faults; false
+// when the soak failed or the file could not be written.
+bool WriteSoak(const SoakSampler& soak, const SoakRules& rules, const std::filesystem::path& file, Engine::ILog& log) {
+    const SoakVerdict verdict = JudgeSoak(soak.Samples(), rules);
+    std::ofstream out(file);
+    WriteSoakReport(out, soak.Samples(), rules, verdict);
+    out.close();
+    if (!out) {
+        log.Error("the soak report could not be written to " + file.string());
+        return false;
+    }
+    for (const std::string& fault : verdict.Faults) log.Error("soak: " + fault);
+    if (verdict.SlopeTooSteep) log.Error("soak: resident memory grows by " + std::to_string(*verdict.SlopeMbPerLevel) + " MB per level");
+    return verdict.Passed();
+}
+
+}  // namespace
 
 RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                       std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
@@ -44,10 +67,16 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     };
     LevelLog levels;
     PaceReport pace;
+    std::unique_ptr<SoakSampler> soak;
+    if (options.SoakReport) {
+        soak = std::make_unique<SoakSampler>(session.World(), loop.GetScheduler(), session.Tweens(),
+                                             static_cast<std::size_t>(options.Levels.value_or(0)));
+    }
     const auto stop = [&] {
         if (const Tidewren::GameEntity* game = session.Game()) {
             levels.Watch(*game, loop.Time());
             if (options.PaceReport) pace.Watch(*game, loop.Time());
+            if (soak) soak->Watch(*game, loop.Time());
         }
         // Stopped as the next level begins, so that the save has moved on.
         const bool enoughLevels = options.Levels && levels.BegunLevels() > static_cast<std::size_t>(*options.Levels);
@@ -103,6 +132,11 @@ RunResult RunHeadless(const LaunchOptions& options, const Engine::AppInfo& app, 
     if (autoplayer && autoplayer->HasFailed()) exitCode = 1;
     // The quit save has logged its outcome; progress it did not keep fails the run.
     if (const Tidewren::GameEntity* game = session.Game(); game != nullptr && game->QuitSaveFailed()) exitCode = 1;
+    if (soak) {
+        const SoakRules rules = SoakRulesFor(static_cast<std::size_t>(options.Levels.value_or(0)),
+                                             session.Content().LevelDataChain.size());
+        if (!WriteSoak(*soak, rules, *options.SoakReport, log)) exitCode = 1;
+    }
     if (options.PaceReport) {
         if (auto error = Engine::WriteFileAtomically(*options.PaceReport, pace.Json().dump(2) + "\n")) {
             log.Error("the pace report could not be written: " + *error);

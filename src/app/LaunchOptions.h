@@ -46,6 +46,9 @@ struct LaunchOptions {
     // With --autoplay: write each level's milestones to this file as JSON
     // and print them as a table (PaceReport).
     std::optional<std::filesystem::path> PaceReport;
+    // --soak-report: at each level's start count what is alive, and at the
+    // end write the table and its verdict to this file (SoakReport).
+    std::optional<std::filesystem::path> SoakReport;
     bool Version = false;
     // --check-content: check this content folder, print its faults and exit.
     std::optional<std::filesystem::path> CheckContent;

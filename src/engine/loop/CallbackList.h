@@ -10,6 +10,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/ILog.h"
+#include "engine/core/LiveRegistrations.h"
 #include "engine/core/Subscription.h"
 
 namespace Engine {
@@ -30,12 +31,16 @@ public:
     static std::shared_ptr<CallbackList> Create(ILog& log, std::string name) {
         return std::shared_ptr<CallbackList>(new CallbackList(log, std::move(name)));
     }
+    CallbackList(const CallbackList&) = delete;
+    CallbackList& operator=(const CallbackList&) = delete;
+    ~CallbackList() override { LiveRegistrations::Ended(Size()); }
 
     Subscription Add(Callback callback) {
         const std::uint64_t id = ++_lastId;
         // The callback lives on the heap so that it stays put while it runs,
         // whatever it adds to this list.
         _entries.push_back(Entry{id, std::make_unique<Callback>(std::move(callback)), true});
+        LiveRegistrations::Added();
         return Subscription(this->weak_from_this(), id);
     }
 
@@ -48,6 +53,7 @@ public:
         auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
                                    [](const Entry& entry, std::uint64_t key) { return entry.Id < key; });
         if (it == _entries.end() || it->Id != id || !it->Alive) return;
+        LiveRegistrations::Ended();
         if (_depth > 0) {
             it->Alive = false;
             _hasDead = true;
@@ -77,6 +83,7 @@ private:
             if (!_entries[i].Alive) continue;
             Callback* fn = _entries[i].Fn.get();
             if (once) {
+                LiveRegistrations::Ended();
                 _entries[i].Alive = false;
                 _hasDead = true;
             }

@@ -58,6 +58,9 @@ public:
 
     const FrameTime& Time() const { return _time; }
     ILog& Log() { return _log; }
+    // Timers started with After or Interval that have not fired (once) or
+    // been cancelled.
+    std::size_t PendingTimers() const { return _timers->PendingCount(); }
 
 private:
     friend class MainLoop;

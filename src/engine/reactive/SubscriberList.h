@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LiveRegistrations.h"
 #include "engine/core/Subscription.h"
 
 namespace Engine {
@@ -27,11 +28,15 @@ public:
     using Callback = std::function<void(const Args&...)>;
 
     static std::shared_ptr<SubscriberList> Create() { return std::shared_ptr<SubscriberList>(new SubscriberList()); }
+    SubscriberList(const SubscriberList&) = delete;
+    SubscriberList& operator=(const SubscriberList&) = delete;
+    ~SubscriberList() override { LiveRegistrations::Ended(Count()); }
 
     Subscription Add(Callback callback) {
         if (_closed) return {};
         const std::uint64_t id = ++_lastId;
         _entries.push_back(Entry{id, std::make_unique<Callback>(std::move(callback)), true, 0});
+        LiveRegistrations::Added();
         return Subscription(this->weak_from_this(), id);
     }
 
@@ -56,6 +61,7 @@ public:
         auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
                                    [](const Entry& entry, std::uint64_t key) { return entry.Id < key; });
         if (it == _entries.end() || it->Id != id || !it->Alive) return;
+        LiveRegistrations::Ended();
         if (_depth > 0) {
             it->Alive = false;
             it->RemovedAt = _serial;
@@ -69,6 +75,7 @@ public:
     // subscription) and dispatches reach no one.
     void Close() noexcept {
         _closed = true;
+        LiveRegistrations::Ended(Count());
         for (auto& entry : _entries) {
             if (entry.Alive) {
                 entry.Alive = false;

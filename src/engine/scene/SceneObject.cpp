@@ -10,9 +10,11 @@
 namespace Engine {
 
 SceneObject::SceneObject(Scene& scene, std::uint64_t id, std::string name)
-    : _scene(scene), _id(id), _name(std::move(name)), _life(std::make_shared<char>(0)) {}
+    : _scene(scene), _id(id), _name(std::move(name)), _life(std::make_shared<char>(0)) {
+    _liveInstances.fetch_add(1, std::memory_order_relaxed);
+}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { _liveInstances.fetch_sub(1, std::memory_order_relaxed); }
 
 void SceneObject::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;

@@ -101,6 +101,10 @@ public:
     // count stays the same, whatever was alive at one look is alive still,
     // so that holders of many handles need not look at each of them.
     static std::uint64_t DestroyedSoFar() { return _destroyedSoFar.load(std::memory_order_relaxed); }
+    // Objects in memory now, in every scene: made and not yet freed, whether
+    // in the scene, destroyed and waiting for the end of the frame, or kept
+    // aside by their owner. A soak run watches it for objects never freed.
+    static std::size_t LiveInstances() { return _liveInstances.load(std::memory_order_relaxed); }
 
     // Constructs a T from `args` and attaches it; hooks as in Component.
     template <std::derived_from<Component> T, class... Args>
@@ -229,6 +233,7 @@ private:
     bool _destroyed = false;
 
     static inline std::atomic<std::uint64_t> _destroyedSoFar{0};
+    static inline std::atomic<std::size_t> _liveInstances{0};
 };
 
 }  // namespace Engine
