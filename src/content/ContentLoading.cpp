@@ -107,6 +107,10 @@ ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot) {
     }
     ContentReadResult read = ReadContentProvider(catalog, levels);
     read.Faults.insert(read.Faults.begin(), fileFaults.begin(), fileFaults.end());
+    Json sounds;
+    if (ReadJsonFile(contentRoot, SoundsReference, sounds, read.Faults) == FileState::Read) {
+        read.Content.Sounds = ReadSoundsContent(sounds, read.Faults);
+    }
     return read;
 }
 

@@ -20,10 +20,10 @@ inline constexpr std::uintmax_t MaxContentFileBytes = 16 * 1024 * 1024;
 // The fault of a content file above MaxContentFileBytes, if `path` is one.
 std::optional<ContentFault> OversizedContentFile(const std::filesystem::path& path, const std::string& reference);
 
-// Reads catalog.json and the level files it names straight from a content
-// folder (tools and the checker). Files that are missing, unreadable or not
-// JSON are faults like any other; every path goes through the content
-// folder's rules, so nothing outside it is read.
+// Reads catalog.json, the level files it names and sounds.json (when there
+// is one) straight from a content folder (tools and the checker). Files that
+// are missing, unreadable or not JSON are faults like any other; every path
+// goes through the content folder's rules, so nothing outside it is read.
 ContentReadResult ReadContentFolder(const std::filesystem::path& contentRoot);
 
 // The same, refusing content with faults: throws ContentError.
