@@ -2,6 +2,8 @@
 
 #include "analytics/AnalyticsServiceInitializer.h"
 #include "app/SessionComponents.h"
+#include "app/SessionSounds.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
@@ -26,7 +28,7 @@ std::filesystem::path DataFolderOf(const LaunchOptions& options) {
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
-                         std::unique_ptr<Engine::IHaptics> haptics)
+                         std::unique_ptr<Engine::IHaptics> haptics, std::unique_ptr<Engine::IAudio> audio)
     : _dataFolder(DataFolderOf(options)),
       _loop(log, Settings(options)),
       _worker(_loop.GetScheduler()),
@@ -43,6 +45,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
                                                                   .Seed = options.Seed}),
       _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
+      _audio(audio ? std::move(audio) : std::make_unique<Engine::SilentAudio>()),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
@@ -67,6 +70,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     CheckedContent checked = ReadRememberedContent(contentFolder, _components, _dataFolder, appVersion, log);
     for (const auto& line : checked.Warnings) _loop.GetScheduler().Log().Warning(line);
     _content = std::move(checked.Content);
+    _audio->Load(SoundBankOf(_content.Sounds, contentFolder));
+    _clickSound = PlayClickSounds(_routes, *_audio);
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
@@ -86,7 +91,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                 .UiRoot = _uiRoot,
                                                 .Analytics = &_analytics,
                                                 .SecondAnalytics = &_secondAnalytics,
-                                                .AdSdk = &_adSdk};
+                                                .AdSdk = &_adSdk,
+                                                .Audio = _audio.get()};
     auto& entry = _scene->CreateObject("EntryPoint");
     entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
         Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});

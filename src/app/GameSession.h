@@ -13,6 +13,7 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
 #include "engine/assets/FileAssetLoader.h"
+#include "engine/audio/IAudio.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/input/InputQueue.h"
@@ -39,9 +40,10 @@ namespace Heapfield {
 // order: the scene first, the loop last.
 class GameSession {
 public:
-    // `haptics` is the device (a window run) or a recorder (headless).
+    // `haptics` is the device (a window run) or a recorder (headless);
+    // `audio` the mixer (a window run) or silence (headless).
     GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
-                std::unique_ptr<Engine::IHaptics> haptics = nullptr);
+                std::unique_ptr<Engine::IHaptics> haptics = nullptr, std::unique_ptr<Engine::IAudio> audio = nullptr);
 
     Engine::MainLoop& Loop() { return _loop; }
     Engine::Scene& World() { return *_scene; }
@@ -50,6 +52,8 @@ public:
     Engine::Random& Rng() { return _random; }
     Engine::ComponentRegistry& Components() { return _components; }
     Engine::IHaptics& Haptics() { return *_haptics; }
+    // Sound for the whole run; on by default (SetEnabled switches it).
+    Engine::IAudio& Audio() { return *_audio; }
     Engine::IAnalytics& Analytics() { return _analytics; }
     Engine::SimulatedAdSdk& AdSdk() { return _adSdk; }
     // This frame's touches, clicks and keys (filled in phase 1).
@@ -98,6 +102,9 @@ private:
     Engine::SpriteLibrary _sprites;
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
+    std::unique_ptr<Engine::IAudio> _audio;
+    // Every button's click sounds (the routes hear them all).
+    Engine::Subscription _clickSound;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::InputQueue _input;
     Engine::UiRoot* _uiRoot = nullptr;

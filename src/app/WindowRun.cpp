@@ -10,6 +10,8 @@
 #include "app/GameSession.h"
 #include "app/RecordAndReplay.h"
 #include "app/WindowRunReport.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/FrameCap.h"
@@ -84,7 +86,8 @@ void DrawFramePanel(Engine::DrawList2D& overlay, float scale, const FrameMeter& 
 
 RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
-    GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
+    GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log),
+                        std::make_unique<Engine::MixerAudio>(Engine::MakeSdlMixer(), log));
     session.LetWorkerOverlapFrames();
     session.StartGame(options.ContentDir, app.Version);
     // In a window the test ads show on screen and wait for their close button.

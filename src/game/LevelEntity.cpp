@@ -3,6 +3,7 @@
 #include "analytics/LevelAnalyticsPM.h"
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
+#include "game/LevelSoundsPM.h"
 #include "game/guidance/GoalPointerEntity.h"
 #include "level/canopy/CanopyFadePM.h"
 #include "level/environment/EnvironmentEntity.h"
@@ -103,6 +104,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         }
         _player = CreatePlayer();
         co_await _player->InitializeAsync();
+        CreateSoundsPM();
         _ship = CreateShip();
         co_await _ship->InitializeAsync();
         _levelCompleteScreen = CreateLevelCompleteScreen();
@@ -226,6 +228,24 @@ GoalPointerEntity* LevelEntity::CreateGoalPointer() {
                                                                     .Settings = _ctx.Settings,
                                                                     .Content = _ctx.Content,
                                                                     .Services = _ctx.Services});
+}
+
+// After the player, whose swamper and hand-overs it listens to (the swamper
+// hears a search first, so the swamping flag is up to date by then).
+void LevelEntity::CreateSoundsPM() {
+    if (_ctx.Services->Audio == nullptr) return;
+    const PlayerConfigData& player = _ctx.PlayerData.Player;
+    AddForDisposal<LevelSoundsPM>(
+        LevelSoundsPM::Ctx{.OnLevelLoaded = _onLevelLoaded,
+                           .OnZoneUnlocked = _onZoneUnlocked,
+                           .OnShipShown = _showShip,
+                           .OnResourceTransferComplete = &_player->OnResourceTransferComplete(),
+                           .OnSwampTargetDetected = &_player->OnSwampTargetDetected(),
+                           .SwampingInProgress = &_player->SwampingInProgress(),
+                           .ResourcesAmount = _ctx.ResourcesAmount,
+                           .SlowestHandOverPace = player.ResourceReceivingMinSpeed,
+                           .FastestHandOverPace = player.ResourceReceivingMaxSpeed,
+                           .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {
