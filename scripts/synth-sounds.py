@@ -139,7 +139,7 @@ def swamp_tick():
 def burst():
     """A heap or plant bursting: a falling thump and a bright pop."""
     s = tone(190.0, 0.40, attack=0.003, release=0.12, decay=0.11, harmonics=((1, 1.0), (2, 0.4), (3, 0.15)), glide=-14)
-    add(s, noise(0.16, seed=23, decay=0.04, release=0.06, smooth=0.7), gain=0.6)
+    add(s, noise(0.16, seed=23, decay=0.03, release=0.06, smooth=0.9), gain=0.9)
     add(s, tone(1250.0, 0.08, attack=0.002, release=0.04, decay=0.02, glide=4), at_seconds=0.01, gain=0.25)
     return normalise(s, 0.8)
 
@@ -269,7 +269,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         raw = os.path.join(work, "calm-loop.wav")
         write_wav(raw, padded)
-        subprocess.run([oggenc, "--quiet", "-q", "4", "-c", "LOOPSTART=%d" % pad, "-c", "LOOPLENGTH=%d" % len(music),
+        subprocess.run([oggenc, "--quiet", "-q", "4", "--serial", "1", "-c", "LOOPSTART=%d" % pad, "-c", "LOOPLENGTH=%d" % len(music),
                         "-o", os.path.join(args.out, "calm-loop.ogg"), raw], check=True)
 
 

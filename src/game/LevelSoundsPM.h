@@ -49,12 +49,14 @@ public:
     // A hand-over after a longer pause starts a new run at the lowest blip.
     static constexpr double HandOverRunPause = 0.5;
 
+    // Of full scale; effects that meet (a burst under a coin under the loop)
+    // stay below clipping in the mono mix.
     static constexpr float MusicVolume = 0.45f;
     static constexpr float TickVolume = 0.35f;
-    static constexpr float BlipVolume = 0.6f;
-    static constexpr float CoinVolume = 0.7f;
-    static constexpr float ZoneOpeningVolume = 0.9f;
-    static constexpr float ShipHornVolume = 0.9f;
+    static constexpr float BlipVolume = 0.5f;
+    static constexpr float CoinVolume = 0.6f;
+    static constexpr float ZoneOpeningVolume = 0.7f;
+    static constexpr float ShipHornVolume = 0.75f;
 
     explicit LevelSoundsPM(Ctx ctx);
 

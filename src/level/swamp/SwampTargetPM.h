@@ -20,7 +20,7 @@ class SwampTargetPM final : public Tools::BaseDisposable {
 public:
     static constexpr float SwampPerTick = 0.1f;
     static constexpr double DropAfterSeconds = 0.2;
-    static constexpr float BurstVolume = 0.8f;
+    static constexpr float BurstVolume = 0.6f;
 
     struct Ctx {
         Tools::ReactiveTrigger* StartSwamp;
