@@ -35,7 +35,7 @@ namespace Heapfield {
 // Everything one run of the game holds, the same with a window or headless:
 // the loop and the engine services in the frame (worker, physics, tweens),
 // the one random generator (--seed), the input routes, the component
-// registry of templates, haptics, the analytics services (analytics.jsonl in
+// registry of templates, haptics, sound, the analytics services (analytics.jsonl in
 // the data folder, sent at quit too) and the scene. Members go in reverse
 // order: the scene first, the loop last.
 class GameSession {

@@ -4,13 +4,15 @@
 
 namespace Heapfield {
 
-Engine::SoundBank SoundBankOf(const Tidewren::SoundsContent& sounds, const std::filesystem::path& contentFolder) {
+Engine::SoundBank SoundBankOf(const Tidewren::SoundsContent& sounds,
+                              const std::filesystem::path& contentFolder) {
     Engine::SoundBank bank;
     for (const auto& [name, steps] : sounds.Effects) {
         auto& files = bank.Effects[name];
         for (const auto& step : steps) files.push_back(Engine::ResolveAssetPath(contentFolder, step.Path));
     }
-    for (const auto& [name, file] : sounds.Music) bank.Music[name] = Engine::ResolveAssetPath(contentFolder, file.Path);
+    for (const auto& [name, file] : sounds.Music)
+        bank.Music[name] = Engine::ResolveAssetPath(contentFolder, file.Path);
     return bank;
 }
 

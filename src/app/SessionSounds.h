@@ -14,7 +14,8 @@ inline constexpr float ButtonClickVolume = 0.6f;
 
 // The files of `sounds` as paths under `contentFolder`, by the names the game
 // plays them by.
-Engine::SoundBank SoundBankOf(const Tidewren::SoundsContent& sounds, const std::filesystem::path& contentFolder);
+Engine::SoundBank SoundBankOf(const Tidewren::SoundsContent& sounds,
+                              const std::filesystem::path& contentFolder);
 
 // Plays the click of every button that reports to `routes`, for as long as
 // the subscription lives; both must outlive it.

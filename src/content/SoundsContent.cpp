@@ -19,7 +19,8 @@ std::string NameList(const auto& names) {
     return list;
 }
 
-std::optional<AssetRef> ReadReference(const Json& value, const std::string& field, std::vector<ContentFault>& faults) {
+std::optional<AssetRef> ReadReference(const Json& value, const std::string& field,
+                                      std::vector<ContentFault>& faults) {
     if (!value.is_string()) {
         faults.push_back({SoundsReference, field, "a sound file is a reference such as \"sounds/coin.wav\""});
         return std::nullopt;
@@ -37,8 +38,8 @@ std::optional<AssetRef> ReadReference(const Json& value, const std::string& fiel
 // The names of `group` in the file, each one the game plays and none left
 // out; `read` takes each entry.
 template <std::size_t N, class Read>
-void ReadGroup(const Json& document, const char* group, const std::array<std::string_view, N>& names, Read read,
-               std::vector<ContentFault>& faults) {
+void ReadGroup(const Json& document, const char* group, const std::array<std::string_view, N>& names,
+               Read read, std::vector<ContentFault>& faults) {
     const auto found = document.find(group);
     if (found == document.end() || !found->is_object()) {
         faults.push_back({SoundsReference, group, "an object of the names " + NameList(names)});
@@ -47,25 +48,31 @@ void ReadGroup(const Json& document, const char* group, const std::array<std::st
     for (const auto& [name, value] : found->items()) {
         const std::string field = std::string(group) + "." + name;
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            faults.push_back({SoundsReference, field, "the game plays no such sound (it plays " + NameList(names) + ")"});
+            faults.push_back(
+                {SoundsReference, field, "the game plays no such sound (it plays " + NameList(names) + ")"});
             continue;
         }
         read(name, value, field);
     }
     for (std::string_view name : names) {
-        if (!found->contains(name)) faults.push_back({SoundsReference, std::string(group) + "." + std::string(name), "missing"});
+        if (!found->contains(name))
+            faults.push_back({SoundsReference, std::string(group) + "." + std::string(name), "missing"});
     }
 }
 
-bool StartsWith(const std::string& bytes, std::string_view prefix) { return bytes.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& bytes, std::string_view prefix) {
+    return bytes.compare(0, prefix.size(), prefix) == 0;
+}
 
 std::optional<std::string> SoundFileFault(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string head(12, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (StartsWith(head, "OggS")) return std::nullopt;
-    if (head.size() == 12 && StartsWith(head, "RIFF") && head.compare(8, 4, "WAVE") == 0) return std::nullopt;
+    if (StartsWith(head, "OggS"))
+        return std::nullopt;
+    if (head.size() == 12 && StartsWith(head, "RIFF") && head.compare(8, 4, "WAVE") == 0)
+        return std::nullopt;
     return std::string("neither a WAV nor an Ogg file");
 }
 
@@ -78,7 +85,8 @@ SoundsContent ReadSoundsContent(const Json& document, std::vector<ContentFault>&
         return sounds;
     }
     for (const auto& [key, value] : document.items()) {
-        if (key != "Effects" && key != "Music") faults.push_back({SoundsReference, key, "unknown field"});
+        if (key != "Effects" && key != "Music")
+            faults.push_back({SoundsReference, key, "unknown field"});
     }
     ReadGroup(
         document, "Effects", SoundNames::Effects,
@@ -89,20 +97,23 @@ SoundsContent ReadSoundsContent(const Json& document, std::vector<ContentFault>&
             }
             std::vector<AssetRef>& steps = sounds.Effects[name];
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (auto reference = ReadReference(value[i], IndexedField(field, i), faults)) steps.push_back(*reference);
+                if (auto reference = ReadReference(value[i], IndexedField(field, i), faults))
+                    steps.push_back(*reference);
             }
         },
         faults);
     ReadGroup(
         document, "Music", SoundNames::Music,
         [&](const std::string& name, const Json& value, const std::string& field) {
-            if (auto reference = ReadReference(value, field, faults)) sounds.Music[name] = *reference;
+            if (auto reference = ReadReference(value, field, faults))
+                sounds.Music[name] = *reference;
         },
         faults);
     return sounds;
 }
 
-std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds, const std::filesystem::path& contentRoot) {
+std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds,
+                                          const std::filesystem::path& contentRoot) {
     std::vector<ContentFault> faults;
     auto check = [&](const AssetRef& reference, const std::string& field) {
         const std::filesystem::path path = Engine::ResolveAssetPath(contentRoot, reference.Path);

@@ -3,11 +3,10 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/AssetRef.h"
 #include "content/ContentFault.h"
@@ -29,7 +28,7 @@ inline constexpr std::string_view ShipHorn = "ShipHorn";
 inline constexpr std::string_view ButtonClick = "ButtonClick";
 inline constexpr std::string_view CalmMusic = "Calm";
 
-inline constexpr std::array<std::string_view, 7> Effects{SwampTick, Burst,    HandOver,   Coin,
+inline constexpr std::array<std::string_view, 7> Effects{SwampTick,   Burst,    HandOver,   Coin,
                                                          ZoneOpening, ShipHorn, ButtonClick};
 inline constexpr std::array<std::string_view, 1> Music{CalmMusic};
 }  // namespace SoundNames
@@ -53,6 +52,7 @@ SoundsContent ReadSoundsContent(const nlohmann::ordered_json& document, std::vec
 
 // The rules on the files: each one present under `contentRoot` and a WAV
 // (RIFF WAVE) or Ogg file by its first bytes.
-std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds, const std::filesystem::path& contentRoot);
+std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds,
+                                          const std::filesystem::path& contentRoot);
 
 }  // namespace Tidewren

@@ -69,7 +69,7 @@ void LevelEntity::CreateCanopyFadePM() {
 
 // One part at a time, each awaited before the next: loading screen, camera,
 // environment, HUD, input reader, the crystals' template (farms spawn
-// crystals from the start), the zones in list order, player, ship,
+// crystals from the start), the zones in list order, player (and the sounds that listen to it), ship,
 // level-complete screen, chest popup, ads, the goal pointer (its template
 // loads on the side); then the synchronous pass and the level-loaded signal. Parts are added here as the game gains them; an error
 // in a step ends the build there and is logged.

@@ -29,7 +29,9 @@ public:
     void PlayEffect(std::string_view effect, float pitch, float volume) override {
         Recorder->PlayEffect(effect, pitch, volume);
     }
-    void PlayMusicLoop(std::string_view music, float volume) override { Recorder->PlayMusicLoop(music, volume); }
+    void PlayMusicLoop(std::string_view music, float volume) override {
+        Recorder->PlayMusicLoop(music, volume);
+    }
     void StopMusic() override { Recorder->StopMusic(); }
     void SetEnabled(bool enabled) override { Recorder->SetEnabled(enabled); }
     bool IsEnabled() const override { return Recorder->IsEnabled(); }
@@ -45,7 +47,8 @@ protected:
         Options.ContentDir = fs::path(HEAPFIELD_SOURCE_DIR) / "content";
     }
     ~SessionSoundsTest() override {
-        if (!Session) return;
+        if (!Session)
+            return;
         Session->Loop().Quit();
         Player.reset();
         Session.reset();
@@ -68,7 +71,8 @@ protected:
     std::vector<SoundCall> Effects(std::string_view name) const {
         std::vector<SoundCall> found;
         for (const SoundCall& call : Audio->Calls()) {
-            if (call.What == SoundCall::Kind::Effect && call.Name == name) found.push_back(call);
+            if (call.What == SoundCall::Kind::Effect && call.Name == name)
+                found.push_back(call);
         }
         return found;
     }
@@ -122,8 +126,9 @@ TEST_F(SessionSoundsTest, AutoplayedMinutesSoundAtTheirMoments) {
         EXPECT_GE(Engine::TicksToSeconds(ticks[i].Time - ticks[i - 1].Time), 0.15 - 1e-9) << i;
     }
     // The pace rises within a hand-over: some blips sound well above the first.
-    const float highest =
-        std::max_element(blips.begin(), blips.end(), [](const auto& a, const auto& b) { return a.Pitch < b.Pitch; })->Pitch;
+    const float highest = std::max_element(blips.begin(), blips.end(), [](const auto& a, const auto& b) {
+                              return a.Pitch < b.Pitch;
+                          })->Pitch;
     EXPECT_FLOAT_EQ(blips.front().Pitch, 0.0f);
     EXPECT_GT(highest, 0.5f);
 }

@@ -22,7 +22,8 @@ TEST(SoundsContentTest, TheShippedSoundsNameEverySoundTheGamePlays) {
         EXPECT_FALSE(content.Sounds.Effects.find(name)->second.empty()) << name;
     }
     EXPECT_EQ(content.Sounds.Effects.find(Tidewren::SoundNames::HandOver)->second.size(), 8u);
-    EXPECT_EQ(content.Sounds.Music.find(Tidewren::SoundNames::CalmMusic)->second.Path, "sounds/calm-loop.ogg");
+    EXPECT_EQ(content.Sounds.Music.find(Tidewren::SoundNames::CalmMusic)->second.Path,
+              "sounds/calm-loop.ogg");
 }
 
 TEST(SoundsContentTest, ADocumentThatBreaksTheRulesIsNamedFieldByField) {
@@ -32,17 +33,25 @@ TEST(SoundsContentTest, ADocumentThatBreaksTheRulesIsNamedFieldByField) {
         std::vector<std::string> Lines;
     };
     const Case cases[] = {
-        {"an unknown sound", [](Json& d) { d["Effects"]["Moo"] = Json::array({"sounds/coin.wav"}); },
-         {"sounds.json: Effects.Moo: the game plays no such sound (it plays SwampTick, Burst, HandOver, Coin, "
+        {"an unknown sound",
+         [](Json& d) { d["Effects"]["Moo"] = Json::array({"sounds/coin.wav"}); },
+         {"sounds.json: Effects.Moo: the game plays no such sound (it plays SwampTick, Burst, HandOver, "
+          "Coin, "
           "ZoneOpening, ShipHorn, ButtonClick)"}},
-        {"a sound left out", [](Json& d) { d["Effects"].erase("Coin"); }, {"sounds.json: Effects.Coin: missing"}},
-        {"the music left out", [](Json& d) { d.erase("Music"); },
+        {"a sound left out",
+         [](Json& d) { d["Effects"].erase("Coin"); },
+         {"sounds.json: Effects.Coin: missing"}},
+        {"the music left out",
+         [](Json& d) { d.erase("Music"); },
          {"sounds.json: Music: an object of the names Calm"}},
-        {"an effect without files", [](Json& d) { d["Effects"]["Burst"] = Json::array(); },
+        {"an effect without files",
+         [](Json& d) { d["Effects"]["Burst"] = Json::array(); },
          {"sounds.json: Effects.Burst: a list of one file or more, lowest pitch first"}},
-        {"a file that is not a reference", [](Json& d) { d["Effects"]["HandOver"][2] = 7; },
+        {"a file that is not a reference",
+         [](Json& d) { d["Effects"]["HandOver"][2] = 7; },
          {"sounds.json: Effects.HandOver[2]: a sound file is a reference such as \"sounds/coin.wav\""}},
-        {"a reference out of the folder", [](Json& d) { d["Music"]["Calm"] = "../calm.ogg"; },
+        {"a reference out of the folder",
+         [](Json& d) { d["Music"]["Calm"] = "../calm.ogg"; },
          {"sounds.json: Music.Calm: "}},
         {"an unknown field", [](Json& d) { d["Volume"] = 1; }, {"sounds.json: Volume: unknown field"}},
     };
@@ -73,19 +82,26 @@ TEST_F(SoundFilesTest, TheCheckerRefusesMissingAndForeignSoundFiles) {
     };
     const Case cases[] = {
         {"a missing effect",
-         [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "sounds/hand-over-3.wav"); },
+         [](const Testing::ScratchContent& s) {
+             std::filesystem::remove(s.Root() / "sounds/hand-over-3.wav");
+         },
          {"sounds.json: Effects.HandOver[2]: no file \"sounds/hand-over-3.wav\""}},
-        {"a missing loop", [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "sounds/calm-loop.ogg"); },
+        {"a missing loop",
+         [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "sounds/calm-loop.ogg"); },
          {"sounds.json: Music.Calm: no file \"sounds/calm-loop.ogg\""}},
         {"a picture named as a sound",
          [](const Testing::ScratchContent& s) { s.Write("sounds/coin.wav", "\x89PNG\r\n\x1a\n0000"); },
          {"sounds/coin.wav: (top level): neither a WAV nor an Ogg file"}},
-        {"an empty file", [](const Testing::ScratchContent& s) { s.Write("sounds/burst.wav", ""); },
+        {"an empty file",
+         [](const Testing::ScratchContent& s) { s.Write("sounds/burst.wav", ""); },
          {"sounds/burst.wav: (top level): neither a WAV nor an Ogg file"}},
-        {"sounds.json that is not JSON", [](const Testing::ScratchContent& s) { s.Write("sounds.json", "{\"Effects\": "); },
+        {"sounds.json that is not JSON",
+         [](const Testing::ScratchContent& s) { s.Write("sounds.json", "{\"Effects\": "); },
          {"sounds.json: (top level): invalid JSON"}},
         // No sounds.json: a silent game, and nothing wrong with it.
-        {"no sounds at all", [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "sounds.json"); }, {}},
+        {"no sounds at all",
+         [](const Testing::ScratchContent& s) { std::filesystem::remove(s.Root() / "sounds.json"); },
+         {}},
     };
     for (const Case& c : cases) {
         Testing::ScratchContent scratch("broken-sounds");

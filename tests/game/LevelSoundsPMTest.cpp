@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <cmath>
 
 #include "content/SoundsContent.h"
 #include "engine/audio/RecordingAudio.h"
@@ -112,7 +111,8 @@ TEST_F(LevelSoundsPMTest, HandOverBlipsRiseWithThePaceAndARunStartsLow) {
         pitches.push_back(call.Pitch);
     }
     EXPECT_EQ(at, (std::vector<std::int64_t>{60, 75, 84, 87, 90, 180}));
-    const float expected[] = {0.0f, 0.0f, static_cast<float>(std::log((60.0 / 9.0) / 4.0) / std::log(5.0)), 1.0f, 1.0f, 0.0f};
+    const float expected[] = {0.0f, 0.0f, static_cast<float>(std::log((60.0 / 9.0) / 4.0) / std::log(5.0)),
+                              1.0f, 1.0f, 0.0f};
     ASSERT_EQ(pitches.size(), std::size(expected));
     for (std::size_t i = 0; i < pitches.size(); ++i) EXPECT_NEAR(pitches[i], expected[i], 1e-3) << i;
 }
@@ -124,7 +124,8 @@ TEST_F(LevelSoundsPMTest, HandOverPitchByTheSecondsSinceTheLast) {
         float Pitch;
     };
     const Case cases[] = {
-        {std::nullopt, 0.0f}, {0.6, 0.0f}, {0.5, 0.0f}, {0.25, 0.0f}, {0.1, 0.5693f}, {0.05, 1.0f}, {0.01, 1.0f}, {0.0, 1.0f},
+        {std::nullopt, 0.0f}, {0.6, 0.0f},  {0.5, 0.0f},  {0.25, 0.0f},
+        {0.1, 0.5693f},       {0.05, 1.0f}, {0.01, 1.0f}, {0.0, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(PM->HandOverPitch(c.Since), c.Pitch, 1e-3) << (c.Since ? *c.Since : -1.0);

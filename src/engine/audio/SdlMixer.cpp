@@ -18,8 +18,12 @@ constexpr int BufferFrames = 1024;
 // Effects overlap (ticks under blips under a coin); more at once is noise.
 constexpr int Voices = 12;
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-int Milliseconds(double seconds) { return static_cast<int>(std::lround(std::clamp(seconds, 0.0, 60.0) * 1000.0)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+int Milliseconds(double seconds) {
+    return static_cast<int>(std::lround(std::clamp(seconds, 0.0, 60.0) * 1000.0));
+}
 
 class SdlMixer final : public IMixer {
 public:
@@ -29,8 +33,10 @@ public:
     ~SdlMixer() override { Close(); }
 
     std::optional<std::string> Open() override {
-        if (_open) return std::nullopt;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio could not start: ") + SDL_GetError();
+        if (_open)
+            return std::nullopt;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return std::string("SDL audio could not start: ") + SDL_GetError();
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(OutputRate, AUDIO_S16SYS, OutputChannels, BufferFrames) != 0) {
             std::string reason = std::string("no audio device: ") + Mix_GetError();
@@ -44,7 +50,8 @@ public:
     }
 
     void Close() override {
-        if (!_open) return;
+        if (!_open)
+            return;
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         for (Mix_Chunk* sample : _samples) Mix_FreeChunk(sample);
@@ -59,14 +66,16 @@ public:
 
     Loaded LoadSample(const std::filesystem::path& file) override {
         Mix_Chunk* sample = Mix_LoadWAV(file.string().c_str());
-        if (sample == nullptr) return {.Handle = -1, .Error = Mix_GetError()};
+        if (sample == nullptr)
+            return {.Handle = -1, .Error = Mix_GetError()};
         _samples.push_back(sample);
         return {.Handle = static_cast<int>(_samples.size() - 1), .Error = {}};
     }
 
     Loaded LoadMusic(const std::filesystem::path& file) override {
         Mix_Music* music = Mix_LoadMUS(file.string().c_str());
-        if (music == nullptr) return {.Handle = -1, .Error = Mix_GetError()};
+        if (music == nullptr)
+            return {.Handle = -1, .Error = Mix_GetError()};
         _music.push_back(music);
         return {.Handle = static_cast<int>(_music.size() - 1), .Error = {}};
     }
@@ -76,7 +85,8 @@ public:
         // The voice's volume is set before it starts, so no buffer mixes at
         // the volume of the voice's last sample.
         const int voice = Mix_GroupAvailable(-1);
-        if (voice < 0) return;
+        if (voice < 0)
+            return;
         Mix_Volume(voice, MixVolume(volume));
         Mix_PlayChannel(voice, chunk, 0);
     }
@@ -87,7 +97,8 @@ public:
     }
 
     void HaltMusic(double fadeSeconds) override {
-        if (fadeSeconds <= 0.0 || Mix_FadeOutMusic(Milliseconds(fadeSeconds)) == 0) Mix_HaltMusic();
+        if (fadeSeconds <= 0.0 || Mix_FadeOutMusic(Milliseconds(fadeSeconds)) == 0)
+            Mix_HaltMusic();
     }
 
 private:
@@ -98,6 +109,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IMixer> MakeSdlMixer() { return std::make_unique<SdlMixer>(); }
+std::unique_ptr<IMixer> MakeSdlMixer() {
+    return std::make_unique<SdlMixer>();
+}
 
 }  // namespace Engine

@@ -1,12 +1,12 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SdlMixer.h"
@@ -35,13 +35,16 @@ public:
     void PlayMusic(int music, float volume, double fadeSeconds) override {
         _calls.push_back(fmt::format("PlayMusic {} {:.2f} {}", music, volume, fadeSeconds));
     }
-    void HaltMusic(double fadeSeconds) override { _calls.push_back(fmt::format("HaltMusic {}", fadeSeconds)); }
+    void HaltMusic(double fadeSeconds) override {
+        _calls.push_back(fmt::format("HaltMusic {}", fadeSeconds));
+    }
 
 private:
     Loaded LoadAs(const char* what, const std::filesystem::path& file) {
         _calls.push_back(std::string(what) + " " + file.string());
         for (const auto& bad : Unreadable) {
-            if (file == bad) return {.Handle = -1, .Error = "not a sound"};
+            if (file == bad)
+                return {.Handle = -1, .Error = "not a sound"};
         }
         return {.Handle = _next++, .Error = {}};
     }
@@ -81,9 +84,10 @@ TEST_F(MixerAudioTest, OpensAndReadsTheBankAtTheFirstSoundOnly) {
     EXPECT_FALSE(Audio->IsOpen());
     Audio->PlayEffect("Coin", 0.0f, 0.5f);
     // Handles come in bank order: Blip 0-3, Coin 4, then the music's own 5.
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Open", "LoadSample blip-1.wav", "LoadSample blip-2.wav",
-                                                     "LoadSample blip-3.wav", "LoadSample blip-4.wav",
-                                                     "LoadSample coin.wav", "LoadMusic calm.ogg", "PlaySample 4 0.50"}));
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"Open", "LoadSample blip-1.wav", "LoadSample blip-2.wav",
+                                        "LoadSample blip-3.wav", "LoadSample blip-4.wav",
+                                        "LoadSample coin.wav", "LoadMusic calm.ogg", "PlaySample 4 0.50"}));
     Audio->PlayEffect("Coin", 0.0f, 2.0f);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"PlaySample 4 1.00"}));
 }
@@ -98,7 +102,8 @@ TEST_F(MixerAudioTest, PitchPicksTheNearestStep) {
     for (const Case c : {Case{-1.0f, 0}, Case{0.0f, 0}, Case{0.16f, 0}, Case{0.17f, 1}, Case{0.5f, 2},
                          Case{0.83f, 2}, Case{0.84f, 3}, Case{1.0f, 3}, Case{7.0f, 3}}) {
         Audio->PlayEffect("Blip", c.Pitch, 1.0f);
-        EXPECT_EQ(TakeCalls(), (std::vector<std::string>{fmt::format("PlaySample {} 1.00", c.Handle)})) << c.Pitch;
+        EXPECT_EQ(TakeCalls(), (std::vector<std::string>{fmt::format("PlaySample {} 1.00", c.Handle)}))
+            << c.Pitch;
     }
 }
 
@@ -164,7 +169,8 @@ TEST_F(MixerAudioTest, NoDeviceLogsOneLineAndPlaysOnSilently) {
     EXPECT_EQ(Calls, (std::vector<std::string>{"Open"}));
     ASSERT_EQ(Log.Entries().size(), 1u);
     EXPECT_EQ(Log.Entries()[0].Level, Engine::LogLevel::Info);
-    EXPECT_EQ(Log.Entries()[0].Message, "Sound is unavailable, the game plays on silently: no audio device: nothing here");
+    EXPECT_EQ(Log.Entries()[0].Message,
+              "Sound is unavailable, the game plays on silently: no audio device: nothing here");
 }
 
 TEST_F(MixerAudioTest, ANewBankClosesTheMixerAndIsReadAtTheNextSound) {
@@ -174,12 +180,13 @@ TEST_F(MixerAudioTest, ANewBankClosesTheMixerAndIsReadAtTheNextSound) {
     other.Effects["Coin"] = {"other-coin.wav"};
     Audio->Load(other);
     Audio->PlayEffect("Coin", 0.0f, 1.0f);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Close", "Open", "LoadSample other-coin.wav", "PlaySample 6 1.00"}));
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"Close", "Open", "LoadSample other-coin.wav", "PlaySample 6 1.00"}));
 }
 
-// SDL2_mixer itself: with SDL's dummy driver (set for every test) the device
-// opens and mixes into nothing; with a driver that does not exist there is no
-// device, and the game hears of it once.
+// SDL2_mixer itself: with SDL's dummy driver the device opens and mixes into
+// nothing; with a driver that does not exist there is no device, and the
+// game hears of it once.
 class SdlMixerTest : public ::testing::Test {
 protected:
     static std::filesystem::path Sound(const char* name) {
@@ -187,14 +194,40 @@ protected:
     }
 };
 
+// SDL_AUDIODRIVER for as long as it lives, then as it was.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* driver) {
+        if (const char* before = std::getenv(Name))
+            _before = before;
+        setenv(Name, driver, 1);
+    }
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
+    ~AudioDriver() {
+        if (_before) {
+            setenv(Name, _before->c_str(), 1);
+        } else {
+            unsetenv(Name);
+        }
+    }
+
+private:
+    static constexpr const char* Name = "SDL_AUDIODRIVER";
+    std::optional<std::string> _before;
+};
+
 TEST_F(SdlMixerTest, OpensOnTheDummyDriverAndReadsTheGamesSounds) {
+    const AudioDriver dummy("dummy");
     auto mixer = Engine::MakeSdlMixer();
     ASSERT_EQ(mixer->Open(), std::nullopt);
     const auto sample = mixer->LoadSample(Sound("coin.wav"));
     EXPECT_GE(sample.Handle, 0) << sample.Error;
     const auto music = mixer->LoadMusic(Sound("calm-loop.ogg"));
     EXPECT_GE(music.Handle, 0) << music.Error;
-    EXPECT_LT(mixer->LoadSample(Sound("no-such-sound.wav")).Handle, 0);
+    const auto missing = mixer->LoadSample(Sound("no-such-sound.wav"));
+    EXPECT_LT(missing.Handle, 0);
+    EXPECT_FALSE(missing.Error.empty());
     mixer->PlaySample(sample.Handle, 0.5f);
     mixer->PlayMusic(music.Handle, 0.5f, 0.1);
     mixer->HaltMusic(0.0);
@@ -202,26 +235,19 @@ TEST_F(SdlMixerTest, OpensOnTheDummyDriverAndReadsTheGamesSounds) {
 }
 
 TEST_F(SdlMixerTest, AMissingDeviceIsOneLogLine) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const AudioDriver nowhere("no-such-driver");
     Engine::CaptureLog log;
-    {
-        Engine::MixerAudio audio(Engine::MakeSdlMixer(), log);
-        Engine::SoundBank bank;
-        bank.Effects["Coin"] = {Sound("coin.wav")};
-        audio.Load(bank);
-        audio.PlayEffect("Coin", 0.0f, 1.0f);
-        audio.PlayEffect("Coin", 0.0f, 1.0f);
-        EXPECT_FALSE(audio.IsOpen());
-    }
-    if (before != nullptr) {
-        setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
+    Engine::MixerAudio audio(Engine::MakeSdlMixer(), log);
+    Engine::SoundBank bank;
+    bank.Effects["Coin"] = {Sound("coin.wav")};
+    audio.Load(bank);
+    audio.PlayEffect("Coin", 0.0f, 1.0f);
+    audio.PlayEffect("Coin", 0.0f, 1.0f);
+    audio.PlayMusicLoop("Calm", 1.0f);
+    EXPECT_FALSE(audio.IsOpen());
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].Message.find("Sound is unavailable"), std::string::npos);
+    EXPECT_EQ(log.Entries()[0].Message.rfind("Sound is unavailable, the game plays on silently: ", 0), 0u)
+        << log.Entries()[0].Message;
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST_F(RecordingAudioTest, KeepsWhatWouldSoundWithItsFrameByTheMixersRules) {
     Loop.RunFrames(1);
     Audio.SetEnabled(true);
     Audio.StopMusic();
-    EXPECT_EQ(Audio.Summary(), (std::vector<std::string>{"music:Calm@0", "Coin@0", "HandOver(0.50)@2", "music:stop@2",
-                                                         "music:Calm@3", "music:stop@3"}));
+    EXPECT_EQ(Audio.Summary(), (std::vector<std::string>{"music:Calm@0", "Coin@0", "HandOver(0.50)@2",
+                                                         "music:stop@2", "music:Calm@3", "music:stop@3"}));
     EXPECT_EQ(Audio.Count("Coin"), 1);
     EXPECT_EQ(Audio.Count("Burst"), 0);
     EXPECT_EQ(Audio.Music(), "");
