@@ -35,6 +35,12 @@ public:
     std::optional<std::string> Open() override {
         if (_open)
             return std::nullopt;
+        // Nothing would be heard: the device is not opened at all, so tests
+        // and tools that name the dummy driver run no audio thread.
+        if (const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+            driver != nullptr && SDL_strcasecmp(driver, "dummy") == 0) {
+            return std::string("SDL_AUDIODRIVER is dummy");
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return std::string("SDL audio could not start: ") + SDL_GetError();
         Mix_Init(MIX_INIT_OGG);

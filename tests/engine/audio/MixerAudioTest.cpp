@@ -184,8 +184,8 @@ TEST_F(MixerAudioTest, ANewBankClosesTheMixerAndIsReadAtTheNextSound) {
               (std::vector<std::string>{"Close", "Open", "LoadSample other-coin.wav", "PlaySample 6 1.00"}));
 }
 
-// SDL2_mixer itself: with SDL's dummy driver the device opens and mixes into
-// nothing; with a driver that does not exist there is no device, and the
+// SDL2_mixer itself: SDL's disk driver (into /dev/null) opens and mixes;
+// the dummy driver and a driver that does not exist give no device, and the
 // game hears of it once.
 class SdlMixerTest : public ::testing::Test {
 protected:
@@ -217,8 +217,9 @@ private:
     std::optional<std::string> _before;
 };
 
-TEST_F(SdlMixerTest, OpensOnTheDummyDriverAndReadsTheGamesSounds) {
-    const AudioDriver dummy("dummy");
+TEST_F(SdlMixerTest, OpensOnTheDiskDriverAndReadsTheGamesSounds) {
+    const AudioDriver disk("disk");
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     auto mixer = Engine::MakeSdlMixer();
     ASSERT_EQ(mixer->Open(), std::nullopt);
     const auto sample = mixer->LoadSample(Sound("coin.wav"));
@@ -234,20 +235,23 @@ TEST_F(SdlMixerTest, OpensOnTheDummyDriverAndReadsTheGamesSounds) {
     mixer->Close();
 }
 
-TEST_F(SdlMixerTest, AMissingDeviceIsOneLogLine) {
-    const AudioDriver nowhere("no-such-driver");
-    Engine::CaptureLog log;
-    Engine::MixerAudio audio(Engine::MakeSdlMixer(), log);
-    Engine::SoundBank bank;
-    bank.Effects["Coin"] = {Sound("coin.wav")};
-    audio.Load(bank);
-    audio.PlayEffect("Coin", 0.0f, 1.0f);
-    audio.PlayEffect("Coin", 0.0f, 1.0f);
-    audio.PlayMusicLoop("Calm", 1.0f);
-    EXPECT_FALSE(audio.IsOpen());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].Message.rfind("Sound is unavailable, the game plays on silently: ", 0), 0u)
-        << log.Entries()[0].Message;
+TEST_F(SdlMixerTest, NoDeviceOrTheDummyDriverIsOneLogLine) {
+    for (const char* driver : {"no-such-driver", "dummy"}) {
+        SCOPED_TRACE(driver);
+        const AudioDriver nowhere(driver);
+        Engine::CaptureLog log;
+        Engine::MixerAudio audio(Engine::MakeSdlMixer(), log);
+        Engine::SoundBank bank;
+        bank.Effects["Coin"] = {Sound("coin.wav")};
+        audio.Load(bank);
+        audio.PlayEffect("Coin", 0.0f, 1.0f);
+        audio.PlayEffect("Coin", 0.0f, 1.0f);
+        audio.PlayMusicLoop("Calm", 1.0f);
+        EXPECT_FALSE(audio.IsOpen());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].Message.rfind("Sound is unavailable, the game plays on silently: ", 0), 0u)
+            << log.Entries()[0].Message;
+    }
 }
 
 }  // namespace
