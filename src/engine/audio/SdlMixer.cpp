@@ -54,7 +54,10 @@ struct MixerLibrary {
     int (*HaltChannel)(int) = nullptr;
 
     // The reason when the library or one of its functions is missing.
+    // Once loaded it stays for the process's life: the library keeps a few
+    // allocations of its own in its globals, which unloading would strand.
     std::optional<std::string> Load() {
+        if (Handle != nullptr) return std::nullopt;
         Handle = SDL_LoadObject(MixerLibraryName);
         if (Handle == nullptr) return std::string("SDL2_mixer could not be loaded: ") + SDL_GetError();
         bool found = true;
@@ -115,7 +118,6 @@ public:
         if (_mix.OpenAudio(OutputRate, AUDIO_S16SYS, OutputChannels, BufferFrames) != 0) {
             std::string reason = std::string("no audio device: ") + SDL_GetError();
             _mix.Quit();
-            _mix.Unload();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return reason;
         }
@@ -135,7 +137,6 @@ public:
         _music.clear();
         _mix.CloseAudio();
         _mix.Quit();
-        _mix.Unload();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _open = false;
     }
