@@ -5,6 +5,8 @@
 #include "analytics/AnalyticsServiceInitializer.h"
 #include "app/CommandLine.h"
 #include "app/SessionComponents.h"
+#include "app/SessionSounds.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/platform/DataFolder.h"
@@ -36,7 +38,7 @@ bool IsDesignerRun(const LaunchOptions& options) {
 }  // namespace
 
 GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
-                         std::unique_ptr<Engine::IHaptics> haptics)
+                         std::unique_ptr<Engine::IHaptics> haptics, std::unique_ptr<Engine::IAudio> audio)
     : _scratch(IsDesignerRun(options) ? std::make_unique<Engine::ScratchFolder>("heapfield-scratch") : nullptr),
       _dataFolder(DataFolderOf(options, _scratch.get())),
       _startLevel(options.StartLevel),
@@ -56,6 +58,7 @@ GameSession::GameSession(const LaunchOptions& options, const Engine::AppInfo& ap
       _routes(log),
       _haptics(haptics ? std::move(haptics) : std::make_unique<Engine::RecordingHaptics>(_loop.Time())),
       _switchedHaptics(*_haptics),
+      _audio(audio ? std::move(audio) : std::make_unique<Engine::SilentAudio>()),
       _scene(std::make_unique<Engine::Scene>(_loop.GetScheduler())) {
     _loop.Hooks().WaitForBackgroundWork = [this] { _worker.WaitIdle(); };
     _loop.Hooks().UpdateTweens = [this] { _tweens.Update(); };
@@ -87,6 +90,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                    std::to_string(chainLength) + " levels");
     }
     _content = std::make_unique<Tidewren::ContentProvider>(std::move(checked.Content));
+    _audio->Load(SoundBankOf(_content->Sounds, contentFolder));
+    _clickSound = PlayClickSounds(_routes, *_audio);
     _uiRoot = &Engine::CreateUiRoot(*_scene);
     Engine::AssetDecoders decoders;
     Engine::RegisterStandardDecoders(decoders);
@@ -106,7 +111,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
                                                 .UiRoot = _uiRoot,
                                                 .Analytics = &_analytics,
                                                 .SecondAnalytics = &_secondAnalytics,
-                                                .AdSdk = &_adSdk};
+                                                .AdSdk = &_adSdk,
+                                                .Audio = _audio.get()};
     auto& entry = _scene->CreateObject("EntryPoint");
     entry.AddComponent<Tidewren::AnalyticsServiceInitializer>(
         Tidewren::AnalyticsServiceInitializer::Ctx{.Services = &_services});
@@ -115,6 +121,8 @@ void GameSession::StartGame(const std::filesystem::path& contentFolder, const st
     _entryPoint = &entry.AddComponent<Tidewren::EntryPoint>(GameCtx(_startAt));
     _releaseInputOnReturn = _loop.GetScheduler().OnPause([this](bool paused) {
         if (!paused) _uiRoot->ReleaseAll();
+        _paused = paused;
+        _audio->SetEnabled(_soundOn && !_paused);
     });
     FollowSwitches();
 }
@@ -154,7 +162,9 @@ void GameSession::FollowSwitches() {
     _soundSwitch = game->InstallSettings().SoundOn().Subscribe([this](bool on) { OnSoundSwitch(on); });
 }
 
-// The sound player is connected here.
-void GameSession::OnSoundSwitch(bool on) { _soundOn = on; }
+void GameSession::OnSoundSwitch(bool on) {
+    _soundOn = on;
+    _audio->SetEnabled(_soundOn && !_paused);
+}
 
 }  // namespace Heapfield

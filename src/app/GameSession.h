@@ -15,6 +15,7 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/ILog.h"
 #include "engine/assets/FileAssetLoader.h"
+#include "engine/audio/IAudio.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/haptics/SwitchedHaptics.h"
 #include "engine/platform/ScratchFolder.h"
@@ -42,14 +43,15 @@ namespace Heapfield {
 // Everything one run of the game holds, the same with a window or headless:
 // the loop and the engine services in the frame (worker, physics, tweens),
 // the one random generator (--seed), the input routes, the component
-// registry of templates, haptics, the analytics services (analytics.jsonl in
+// registry of templates, haptics, sound, the analytics services (analytics.jsonl in
 // the data folder, sent at quit too) and the scene. Members go in reverse
 // order: the scene first, the loop last.
 class GameSession {
 public:
-    // `haptics` is the device (a window run) or a recorder (headless).
+    // `haptics` is the device (a window run) or a recorder (headless);
+    // `audio` the mixer (a window run) or silence (headless).
     GameSession(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
-                std::unique_ptr<Engine::IHaptics> haptics = nullptr);
+                std::unique_ptr<Engine::IHaptics> haptics = nullptr, std::unique_ptr<Engine::IAudio> audio = nullptr);
 
     Engine::MainLoop& Loop() { return _loop; }
     Engine::Scene& World() { return *_scene; }
@@ -60,6 +62,8 @@ public:
     // The device (or recorder) itself: the game's calls reach it only while
     // the player's haptics switch is on.
     Engine::IHaptics& Haptics() { return *_haptics; }
+    // Sound for the whole run; on by default (SetEnabled switches it).
+    Engine::IAudio& Audio() { return *_audio; }
     Engine::IAnalytics& Analytics() { return _analytics; }
     Engine::SimulatedAdSdk& AdSdk() { return _adSdk; }
     // This frame's touches, clicks and keys (filled in phase 1).
@@ -144,6 +148,9 @@ private:
     Engine::ComponentRegistry _components;
     std::unique_ptr<Engine::IHaptics> _haptics;
     Engine::SwitchedHaptics _switchedHaptics;
+    std::unique_ptr<Engine::IAudio> _audio;
+    // Every button's click sounds (the routes hear them all).
+    Engine::Subscription _clickSound;
     // Before the scene: the game on it reads the content until it goes.
     std::unique_ptr<Tidewren::ContentProvider> _content;
     std::unique_ptr<Tidewren::ContentProvider> _retiredContent;
@@ -161,6 +168,8 @@ private:
     Engine::Subscription _hapticsSwitch;
     Engine::Subscription _soundSwitch;
     bool _soundOn = true;
+    // In the background (or without the focus) nothing plays.
+    bool _paused = false;
     std::string _appVersion;
     std::function<void(Engine::DrawList2D&)> _overlay;
 };

@@ -13,6 +13,8 @@
 #include "app/RecordAndReplay.h"
 #include "app/StartupWatch.h"
 #include "app/WindowRunReport.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/FrameCap.h"
@@ -88,7 +90,8 @@ void DrawFramePanel(Engine::DrawList2D& overlay, float scale, const FrameMeter& 
 
 RunResult RunWindow(const LaunchOptions& options, const Engine::AppInfo& app, Engine::ILog& log,
                     std::ostream& summaryOut, const std::function<bool()>& stopRequested) {
-    GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log));
+    GameSession session(options, app, log, std::make_unique<Engine::SdlHaptics>(log),
+                        std::make_unique<Engine::MixerAudio>(Engine::MakeSdlMixer(), log));
     session.LetWorkerOverlapFrames();
     session.StartGame(options.ContentDir, app.Version);
     std::unique_ptr<ContentReload> reload;

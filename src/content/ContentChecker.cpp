@@ -297,6 +297,7 @@ std::vector<ContentFault> CheckReadContent(const ContentReadResult& read, const 
     if (!read.CatalogRead) return faults;
     for (auto& fault : CheckContentRecords(read.Content)) faults.push_back(NamedIfMissing(read, std::move(fault)));
     for (auto& fault : CheckContentFiles(read.Content, files, registry)) faults.push_back(std::move(fault));
+    for (auto& fault : CheckSoundFiles(read.Content.Sounds, files)) faults.push_back(std::move(fault));
     KeepFirstOfEach(faults);
     return faults;
 }

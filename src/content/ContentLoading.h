@@ -22,8 +22,8 @@ inline constexpr std::uintmax_t MaxContentFileBytes = 16 * 1024 * 1024;
 // than MaxContentFileBytes.
 ContentFault OversizedContentFault(const std::string& reference, std::uintmax_t size);
 
-// Reads catalog.json and the level files it names straight from the content
-// files (the start's check, tools). Files that are missing, unreadable or
+// Reads catalog.json, the level files it names and sounds.json (when there
+// is one) straight from the content files (the start's check, tools). Files that are missing, unreadable or
 // not JSON are faults like any other; every reference goes through the
 // content's rules, so nothing outside it is read.
 ContentReadResult ReadContentFiles(const Engine::IContentFiles& files);

@@ -14,6 +14,7 @@
 #include "content/RewardedItemsContent.h"
 #include "content/SettingsContent.h"
 #include "content/SharingResourcesContent.h"
+#include "content/SoundsContent.h"
 #include "content/UIContent.h"
 
 namespace Tidewren {
@@ -49,6 +50,8 @@ struct ContentProvider {
     SettingsContent Settings;
     UIContent UI;
     ResourceReceivingUIContent ResourceReceivingUI;
+    // From sounds.json beside the catalog; empty without one.
+    SoundsContent Sounds;
 };
 
 }  // namespace Tidewren

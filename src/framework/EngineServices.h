@@ -4,6 +4,7 @@ namespace Engine {
 class IAdSdk;
 class IAnalytics;
 class IAssetLoader;
+class IAudio;
 class IHaptics;
 class ILog;
 class ISecondAnalytics;
@@ -38,6 +39,8 @@ struct EngineServices {
     Engine::ISecondAnalytics* SecondAnalytics = nullptr;
     // The ad-mediation SDK, one for the whole run; null: no ads.
     Engine::IAdSdk* AdSdk = nullptr;
+    // Sound effects and music; null: nothing sounds.
+    Engine::IAudio* Audio = nullptr;
 };
 
 }  // namespace Tidewren::Tools

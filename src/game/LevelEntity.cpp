@@ -3,6 +3,7 @@
 #include "analytics/LevelAnalyticsPM.h"
 #include "content/ContentProvider.h"
 #include "engine/async/Delay.h"
+#include "game/LevelSoundsPM.h"
 #include "game/guidance/GoalPointerEntity.h"
 #include "game/settings/SettingsPanelEntity.h"
 #include "level/canopy/CanopyFadePM.h"
@@ -71,7 +72,7 @@ void LevelEntity::CreateCanopyFadePM() {
 
 // One part at a time, each awaited before the next: loading screen, camera,
 // environment, HUD, input reader, the crystals' template (farms spawn
-// crystals from the start), the zones in list order, player, ship,
+// crystals from the start), the zones in list order, player (and the sounds that listen to it), ship,
 // level-complete screen, chest popup, ads, the goal pointer and the settings
 // panel (their templates load on the side); then the synchronous pass and the level-loaded signal. Parts are added here as the game gains them; an error
 // in a step ends the build there and is logged.
@@ -105,6 +106,7 @@ Engine::Task<void> LevelEntity::BuildLevelAsync() {
         }
         _player = CreatePlayer();
         co_await _player->InitializeAsync();
+        CreateSoundsPM();
         _ship = CreateShip();
         co_await _ship->InitializeAsync();
         _levelCompleteScreen = CreateLevelCompleteScreen();
@@ -242,6 +244,24 @@ SettingsPanelEntity* LevelEntity::CreateSettingsPanel() {
                                                                         .Settings = _ctx.Settings,
                                                                         .Content = _ctx.Content,
                                                                         .Services = _ctx.Services});
+}
+
+// After the player, whose swamper and hand-overs it listens to (the swamper
+// hears a search first, so the swamping flag is up to date by then).
+void LevelEntity::CreateSoundsPM() {
+    if (_ctx.Services->Audio == nullptr) return;
+    const PlayerConfigData& player = _ctx.PlayerData.Player;
+    AddForDisposal<LevelSoundsPM>(
+        LevelSoundsPM::Ctx{.OnLevelLoaded = _onLevelLoaded,
+                           .OnZoneUnlocked = _onZoneUnlocked,
+                           .OnShipShown = _showShip,
+                           .OnResourceTransferComplete = &_player->OnResourceTransferComplete(),
+                           .OnSwampTargetDetected = &_player->OnSwampTargetDetected(),
+                           .SwampingInProgress = &_player->SwampingInProgress(),
+                           .ResourcesAmount = _ctx.ResourcesAmount,
+                           .SlowestHandOverPace = player.ResourceReceivingMinSpeed,
+                           .FastestHandOverPace = player.ResourceReceivingMaxSpeed,
+                           .Services = _ctx.Services});
 }
 
 PlayerEntity* LevelEntity::CreatePlayer() {

@@ -133,6 +133,7 @@ private:
     InputReaderEntity* CreateInputReader();
     ZoneEntity* CreateZone(const ZoneConfigData& zone);
     PlayerEntity* CreatePlayer();
+    void CreateSoundsPM();
     ShipEntity* CreateShip();
     LevelCompleteScreenEntity* CreateLevelCompleteScreen();
     ChestPopupEntity* CreateChestPopup();

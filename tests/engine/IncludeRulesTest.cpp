@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// The engine keeps SDL, OpenGL ES, EGL, Box2D and stb to itself: only files
+// The engine keeps SDL (SDL2_mixer too), OpenGL ES, EGL, Box2D and stb to itself: only files
 // under src/engine/ include them, and never in a public header (one outside a
 // folder named internal/). Nothing outside the engine includes an engine
 // internal header. An Android build swaps what sits behind these walls.
@@ -81,6 +81,7 @@ TEST(IncludeRulesTest, PatternsRecogniseTheWalledOffLibraries) {
         {"#  include \"SDL_opengl.h\"", true}, {"#include <GLES3/gl3.h>", true},
         {"#include <EGL/egl.h>", true},        {"#include <box2d/box2d.h>", true},
         {"#include <stb/stb_image.h>", true},  {"#include \"stb_truetype.h\"", true},
+        {"#include <SDL_mixer.h>", true},      {"#include <SDL2/SDL_mixer.h>", true},
         {"#include <glm/vec3.hpp>", false},    {"#include <nlohmann/json.hpp>", false},
         {"#include \"engine/loop/MainLoop.h\"", false}, {"// #include <SDL.h> in a comment", false},
     };

@@ -1,5 +1,8 @@
 #include "level/swamp/SwampTargetPM.h"
 
+#include "content/SoundsContent.h"
+#include "engine/audio/IAudio.h"
+
 namespace Tidewren {
 
 namespace {
@@ -20,7 +23,10 @@ void SwampTargetPM::ApplySwamp() {
     _accumulatedSwamp += SwampPerTick;
     _ctx.SwampIsAccumulating->SetValue(true);
     *_accumulatedSwampDropperTimer = _ctx.Services->Scheduler->After(DropAfterSeconds, [this] { DropAccumulatedSwamp(); });
-    if (_accumulatedSwamp >= _ctx.SwampSettings.SwampDelay - SumTolerance) _ctx.StartSwamp->Invoke();
+    if (_accumulatedSwamp >= _ctx.SwampSettings.SwampDelay - SumTolerance) {
+        if (_ctx.Services->Audio != nullptr) _ctx.Services->Audio->PlayEffect(SoundNames::Burst, 0.0f, BurstVolume);
+        _ctx.StartSwamp->Invoke();
+    }
 }
 
 void SwampTargetPM::DropAccumulatedSwamp() {

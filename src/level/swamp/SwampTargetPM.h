@@ -15,11 +15,12 @@ namespace Tidewren {
 // a pause of more than 0.2 s without one throws it all away, and reaching
 // SwampDelay bursts the target. Ticks that come while the target cannot be
 // swamped (bursting, or not grown back) are ignored and do not keep the
-// swamp from being dropped.
+// swamp from being dropped. A burst sounds (with Audio).
 class SwampTargetPM final : public Tools::BaseDisposable {
 public:
     static constexpr float SwampPerTick = 0.1f;
     static constexpr double DropAfterSeconds = 0.2;
+    static constexpr float BurstVolume = 0.6f;
 
     struct Ctx {
         Tools::ReactiveTrigger* StartSwamp;

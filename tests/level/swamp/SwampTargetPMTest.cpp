@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "content/SoundsContent.h"
+#include "engine/audio/RecordingAudio.h"
 #include "framework/EngineServices.h"
 #include "level/swamp/SwampTargetPM.h"
 #include "support/LoopFixture.h"
@@ -25,7 +27,8 @@ protected:
                                .Services = &Services});
         Bursts = StartSwamp.Subscribe([this] { BurstTimes.push_back(Loop.Time().TimeSeconds()); });
     }
-    Tidewren::Tools::EngineServices Services{.Scheduler = &Scheduler};
+    Engine::RecordingAudio Audio{Loop.Time()};
+    Tidewren::Tools::EngineServices Services{.Scheduler = &Scheduler, .Audio = &Audio};
     // One tick at each of `times` (seconds from now).
     void TickAt(const std::vector<double>& times) {
         for (const double t : times) Pending.push_back(Scheduler.After(t, [this] { Apply.Invoke(); }));
@@ -73,14 +76,19 @@ TEST_F(SwampTargetPMTest, BurstsOnlyAfterEnoughUnbrokenSwamp) {
         Pm.reset();
         Pending.clear();
         BurstTimes.clear();
+        Audio.Clear();
         Loop.Advance(1.0);  // any swamp left from the last case drops
         Start(c.SwampDelay);
         const double start = Loop.Time().TimeSeconds();
         TickAt(c.Times);
         Loop.Advance(c.Times.back() + 0.05);
         ASSERT_EQ(static_cast<int>(BurstTimes.size()), c.Bursts);
+        // Each burst sounds once, as it happens.
+        ASSERT_EQ(Audio.Count(Tidewren::SoundNames::Burst), c.Bursts);
+        ASSERT_EQ(static_cast<int>(Audio.Calls().size()), c.Bursts);
         if (c.Bursts == 1) {
             EXPECT_NEAR(BurstTimes[0] - start, c.Times.back(), 1e-9) << "on the last tick";
+            EXPECT_NEAR(Engine::TicksToSeconds(Audio.Calls()[0].Time), BurstTimes[0], 1e-9);
         }
     }
 }
