@@ -102,7 +102,7 @@ ContentReadResult ReadContentFiles(const Engine::IContentFiles& files) {
     ContentReadResult read = ReadContentProvider(catalog, levels);
     read.Faults.insert(read.Faults.begin(), fileFaults.begin(), fileFaults.end());
     Json sounds;
-    if (ReadJsonFile(contentRoot, SoundsReference, sounds, read.Faults) == FileState::Read) {
+    if (ReadJsonFile(files, SoundsReference, sounds, read.Faults) == FileState::Read) {
         read.Content.Sounds = ReadSoundsContent(sounds, read.Faults);
     }
     return read;

@@ -1,11 +1,13 @@
 #include "content/SoundsContent.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string_view>
 #include <optional>
 
 #include "content/ContentLoading.h"
 #include "engine/assets/AssetReference.h"
+#include "engine/assets/ContentFiles.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace Tidewren {
 
@@ -60,15 +62,12 @@ void ReadGroup(const Json& document, const char* group, const std::array<std::st
     }
 }
 
-bool StartsWith(const std::string& bytes, std::string_view prefix) {
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::optional<std::string> SoundFileFault(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(12, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+std::optional<std::string> SoundFileFault(const std::string& bytes) {
+    const std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 12));
     if (StartsWith(head, "OggS"))
         return std::nullopt;
     if (head.size() == 12 && StartsWith(head, "RIFF") && head.compare(8, 4, "WAVE") == 0)
@@ -112,17 +111,25 @@ SoundsContent ReadSoundsContent(const Json& document, std::vector<ContentFault>&
     return sounds;
 }
 
-std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds,
-                                          const std::filesystem::path& contentRoot) {
+std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds, const Engine::IContentFiles& files) {
     std::vector<ContentFault> faults;
     auto check = [&](const AssetRef& reference, const std::string& field) {
-        const std::filesystem::path path = Engine::ResolveAssetPath(contentRoot, reference.Path);
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
+        std::optional<std::string> bytes;
+        try {
+            bytes = files.Read(reference.Path, MaxContentFileBytes);
+        } catch (const Engine::AssetReferenceError& error) {
+            faults.push_back({SoundsReference, field, error.what()});
+            return;
+        } catch (const Engine::FileTooLargeError& error) {
+            faults.push_back(OversizedContentFault(reference.Path, error.Size()));
+            return;
+        } catch (const std::runtime_error& error) {
+            faults.push_back({reference.Path, "(top level)", error.what()});
+            return;
+        }
+        if (!bytes) {
             faults.push_back({SoundsReference, field, "no file \"" + reference.Path + "\""});
-        } else if (auto oversized = OversizedContentFile(path, reference.Path)) {
-            faults.push_back(std::move(*oversized));
-        } else if (auto fault = SoundFileFault(path)) {
+        } else if (auto fault = SoundFileFault(*bytes)) {
             faults.push_back({reference.Path, "(top level)", *fault});
         }
     };

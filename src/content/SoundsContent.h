@@ -11,6 +11,10 @@
 #include "content/AssetRef.h"
 #include "content/ContentFault.h"
 
+namespace Engine {
+class IContentFiles;
+}
+
 namespace Tidewren {
 
 // The file that names the game's sounds, as a reference relative to content/.
@@ -50,9 +54,8 @@ struct SoundsContent {
 // content/. What reads is kept.
 SoundsContent ReadSoundsContent(const nlohmann::ordered_json& document, std::vector<ContentFault>& faults);
 
-// The rules on the files: each one present under `contentRoot` and a WAV
-// (RIFF WAVE) or Ogg file by its first bytes.
-std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds,
-                                          const std::filesystem::path& contentRoot);
+// The rules on the files: each one present among `files`, within the size
+// of a content file, and a WAV (RIFF WAVE) or Ogg file by its first bytes.
+std::vector<ContentFault> CheckSoundFiles(const SoundsContent& sounds, const Engine::IContentFiles& files);
 
 }  // namespace Tidewren

@@ -159,3 +159,43 @@ TEST_F(SessionSoundsTest, EveryButtonClickSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings panel's "Sound" switch reaches the sound as the player taps
+// it and at the next start; the background silences the sound while it lasts.
+TEST_F(SessionSoundsTest, TheSoundSwitchAndTheBackgroundSilenceEverything) {
+    Start();
+    Session->Loop().RunFrames(10 * 60);
+    ASSERT_EQ(Audio->Music(), Names::CalmMusic);
+
+    Session->Game()->InstallSettings().SetSoundOn(false);
+    EXPECT_FALSE(Audio->IsEnabled());
+    EXPECT_EQ(Audio->Music(), "");
+    const std::size_t callsWhileOff = Audio->Calls().size();
+    Session->Loop().RunFrames(20 * 60);
+    EXPECT_EQ(Audio->Calls().size(), callsWhileOff) << "nothing may sound while the switch is off";
+
+    Session->Game()->InstallSettings().SetSoundOn(true);
+    EXPECT_TRUE(Audio->IsEnabled());
+    EXPECT_EQ(Audio->Music(), Names::CalmMusic);
+
+    Session->Loop().SetInBackground(true);
+    EXPECT_FALSE(Audio->IsEnabled());
+    Session->Loop().SetInBackground(false);
+    EXPECT_TRUE(Audio->IsEnabled());
+    EXPECT_EQ(Audio->Music(), Names::CalmMusic);
+
+    Session->Game()->InstallSettings().SetSoundOn(false);
+    Session->Loop().RunFrames(60);  // the settings file is written on the worker
+    Session->Loop().Quit();
+    Player.reset();
+    Session.reset();
+    Start();
+    EXPECT_FALSE(Audio->IsEnabled()) << "the switch holds at the next start";
+    Session->Loop().RunFrames(10 * 60);
+    EXPECT_EQ(Audio->Music(), "");
+    EXPECT_TRUE(Audio->Calls().empty());
+}
+
+}  // namespace
