@@ -30,33 +30,31 @@ void RecordingAudio::PlayEffect(std::string_view effect, float pitch, float volu
     ++found->second;
 }
 
+void RecordingAudio::RecordMusic(bool starts) {
+    Record({.What = starts ? SoundCall::Kind::Music : SoundCall::Kind::StopMusic,
+            .Name = starts ? _music : std::string(),
+            .Pitch = 0.0f,
+            .Volume = starts ? _musicVolume : 0.0f,
+            .Frame = 0,
+            .Time = 0});
+}
+
 void RecordingAudio::PlayMusicLoop(std::string_view music, float volume) {
     if (_musicPlaying && _music == music)
         return;
     _music = std::string(music);
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
     _musicPlaying = _enabled;
-    if (_enabled) {
-        Record({.What = SoundCall::Kind::Music,
-                .Name = _music,
-                .Pitch = 0.0f,
-                .Volume = std::clamp(volume, 0.0f, 1.0f),
-                .Frame = 0,
-                .Time = 0});
-    }
+    if (_enabled)
+        RecordMusic(true);
 }
 
 void RecordingAudio::StopMusic() {
     const bool wasPlaying = _musicPlaying;
-    _music.clear();
     _musicPlaying = false;
     if (wasPlaying)
-        Record({.What = SoundCall::Kind::StopMusic,
-                .Name = {},
-                .Pitch = 0.0f,
-                .Volume = 0.0f,
-                .Frame = 0,
-                .Time = 0});
+        RecordMusic(false);
+    _music.clear();
 }
 
 void RecordingAudio::SetEnabled(bool enabled) {
@@ -65,21 +63,11 @@ void RecordingAudio::SetEnabled(bool enabled) {
     _enabled = enabled;
     if (!enabled) {
         if (_musicPlaying)
-            Record({.What = SoundCall::Kind::StopMusic,
-                    .Name = {},
-                    .Pitch = 0.0f,
-                    .Volume = 0.0f,
-                    .Frame = 0,
-                    .Time = 0});
+            RecordMusic(false);
         _musicPlaying = false;
     } else if (!_music.empty()) {
         _musicPlaying = true;
-        Record({.What = SoundCall::Kind::Music,
-                .Name = _music,
-                .Pitch = 0.0f,
-                .Volume = _musicVolume,
-                .Frame = 0,
-                .Time = 0});
+        RecordMusic(true);
     }
 }
 

@@ -57,6 +57,8 @@ public:
 
 private:
     void Record(SoundCall call);
+    // The music's start (at its volume) or stop, as a call.
+    void RecordMusic(bool starts);
 
     const FrameTime& _time;
     SoundBank _bank;
